@@ -1,0 +1,4 @@
+# Our own code builds with warnings as errors; JUCE and other dependencies do not.
+add_library(tonedial_warnings INTERFACE)
+target_compile_options(tonedial_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+                                                   -Wno-missing-field-initializers -Werror)
