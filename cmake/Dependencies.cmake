@@ -4,6 +4,7 @@ set(TONEDIAL_JUCE_MODULES_DIR "/usr/share/juce/modules" CACHE PATH "Folder holdi
 find_package(Eigen3 3.4 REQUIRED NO_MODULE)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 
 if(TONEDIAL_BUILD_TESTS)
     find_package(GTest REQUIRED)
