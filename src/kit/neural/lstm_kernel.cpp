@@ -1,0 +1,222 @@
+// The LSTM step for one instruction set. This file is compiled once per set (see CMakeLists.txt) and
+// takes its vector width from the compiler's target flags. Everything except the exported table has
+// internal linkage, and only the table's address reaches baseline code. No library header is
+// included: its inline functions would be compiled with this copy's instructions too.
+//
+// The technique: all four gates of a few groups of units are summed in registers in one sweep over
+// the packed weights; the activations all go through 1 + 2^z, the gate sums already being the
+// exponents (the packer folded -log2(e) into the weights):
+//   sigmoid(a)           = 1 / (1 + 2^(-a log2 e))
+//   sigmoid(a) * tanh(b) = (2 - db) / (da * db), with da = 1 + 2^(-a log2 e), db = 1 + 2^(-2 b log2 e)
+
+#include "kit/neural/detail/lstm_kernel_abi.h"
+
+#include <immintrin.h>
+
+#ifndef KIT_LSTM_KERNEL_TABLE
+#error "KIT_LSTM_KERNEL_TABLE names the table this copy exports"
+#endif
+
+namespace
+{
+
+#if defined(__AVX512F__)
+constexpr int lanes = 16;
+#elif defined(__AVX2__) && defined(__FMA__)
+constexpr int lanes = 8;
+#else
+constexpr int lanes = 4;
+#endif
+
+typedef float Vec __attribute__((vector_size(4 * lanes), may_alias));
+typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
+
+#if defined(__AVX512F__)
+// GCC 12's AVX-512 intrinsics pass an undefined vector as the unused merge source, and then warn
+// that it may be uninitialised.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+[[gnu::always_inline]] inline Vec broadcast(float x)
+{
+    return x - Vec{};
+}
+
+// Limits x to +-bound. A NaN becomes +bound (min returns its second operand then), so one bad input
+// sample cannot poison the state.
+[[gnu::always_inline]] inline Vec clampSymmetric(Vec x, float bound)
+{
+#if defined(__AVX512F__)
+    return _mm512_max_ps(_mm512_min_ps(x, broadcast(bound)), broadcast(-bound));
+#elif defined(__AVX2__)
+    return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
+#else
+    return _mm_max_ps(_mm_min_ps(x, broadcast(bound)), broadcast(-bound));
+#endif
+}
+
+[[gnu::always_inline]] inline float sumLanes(Vec v)
+{
+    __m128 sum = {v[0], v[1], v[2], v[3]};
+#pragma GCC unroll 4
+    for (int lane = 4; lane < lanes; lane += 4)
+        sum += __m128{v[lane], v[lane + 1], v[lane + 2], v[lane + 3]};
+    sum += _mm_movehl_ps(sum, sum);
+    return sum[0] + sum[1];
+}
+
+// 2^30 keeps a product of three denominators (up to 2^90) and the cell state times two of them
+// finite; sigmoid(+-30 / log2 e) is within 1e-9 of 0 or 1.
+constexpr float exponentLimit = 30.0f;
+constexpr float minusTwoLog2e = -2.0f * 1.44269504088896341f;
+
+// 1 + 2^x: the integer part of x goes straight into the exponent field, the fraction (|f| <= 0.5)
+// through a degree-5 polynomial. Adding roundingShift rounds x to an integer and leaves
+// round(x) + 127 in the low mantissa bits, which the shift moves into the exponent.
+[[gnu::always_inline]] inline Vec onePlusExp2(Vec x)
+{
+    constexpr float roundingShift = 0x1.8p23f + 127.0f;
+    x = clampSymmetric(x, exponentLimit);
+    const Vec shifted = x + roundingShift;
+    const Vec fraction = x - (shifted - roundingShift);
+    const Vec fraction2 = fraction * fraction;
+    const Vec power = (1.0f + 6.931469776e-01f * fraction) +
+                      fraction2 * ((2.402224208e-01f + 5.550733747e-02f * fraction) +
+                                   fraction2 * (9.671512723e-03f + 1.326472600e-03f * fraction));
+    const Vec wholePower = __builtin_bit_cast(Vec, __builtin_bit_cast(IntVec, shifted) << 23);
+    return 1.0f + power * wholePower;
+}
+
+// Shape of one kernel: G groups of `lanes` units a pass, S partial sums over the recurrent inputs
+// (more independent additions when a pass has few rows), and whether the activations of a pass run
+// straight after it or after all passes.
+template <int H, int G, int S, bool deferActivation>
+struct Kernel
+{
+    static_assert(H % (lanes * G) == 0 && H % S == 0);
+    static constexpr int groups = H / lanes;
+    static constexpr int passes = groups / G;
+    static constexpr int rows = 4 * G;
+    static constexpr int columns = 3 + H;
+    static constexpr int passSize = columns * rows; // in vectors
+
+    [[gnu::always_inline]] static inline void sumGates(const Vec* pass, float signal, float knob,
+                                                       const float* hiddenOld, Vec* sums)
+    {
+        const Vec* bias = pass;
+        const Vec* signalWeights = pass + rows;
+        const Vec* knobWeights = pass + 2 * rows;
+        const Vec* recurrent = pass + 3 * rows;
+        const Vec signalVec = broadcast(signal), knobVec = broadcast(knob);
+
+        Vec partial[S][rows];
+#pragma GCC unroll 64
+        for (int r = 0; r < rows; ++r)
+        {
+            partial[0][r] = bias[r] + signalWeights[r] * signalVec + knobWeights[r] * knobVec;
+#pragma GCC unroll 8
+            for (int s = 1; s < S; ++s)
+                partial[s][r] = Vec{};
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < H; k += S)
+        {
+#pragma GCC unroll 8
+            for (int s = 0; s < S; ++s)
+            {
+                const Vec h = broadcast(hiddenOld[k + s]);
+                const Vec* column = recurrent + (k + s) * rows;
+#pragma GCC unroll 64
+                for (int r = 0; r < rows; ++r)
+                    partial[s][r] += column[r] * h;
+            }
+        }
+#pragma GCC unroll 64
+        for (int r = 0; r < rows; ++r)
+        {
+#pragma GCC unroll 8
+            for (int s = 1; s < S; ++s)
+                partial[0][r] += partial[s][r];
+            sums[r] = partial[0][r];
+        }
+    }
+
+    // Stage by stage across the groups, so that neighbouring instructions are independent.
+    [[gnu::always_inline]] static inline void activate(Vec* sums, int first, int last, Vec* cell, Vec* hiddenNew,
+                                                       const Vec* dense, Vec& out)
+    {
+        Vec inputDen[groups], forgetDen[groups], cellDen[groups], outputDen[groups], stateDen[groups];
+#pragma GCC unroll 16
+        for (int g = first; g < last; ++g)
+        {
+            inputDen[g] = onePlusExp2(sums[4 * g]);
+            forgetDen[g] = onePlusExp2(sums[4 * g + 1]);
+            cellDen[g] = onePlusExp2(sums[4 * g + 2]);
+        }
+        // c = c * f + i * g = c / df + (2 - dg) / (di dg), over one common denominator.
+#pragma GCC unroll 16
+        for (int g = first; g < last; ++g)
+        {
+            const Vec inputCellDen = inputDen[g] * cellDen[g];
+            cell[g] = (cell[g] * inputCellDen + (2.0f - cellDen[g]) * forgetDen[g]) / (inputCellDen * forgetDen[g]);
+        }
+#pragma GCC unroll 16
+        for (int g = first; g < last; ++g)
+        {
+            outputDen[g] = onePlusExp2(sums[4 * g + 3]);
+            stateDen[g] = onePlusExp2(minusTwoLog2e * cell[g]);
+        }
+#pragma GCC unroll 16
+        for (int g = first; g < last; ++g)
+        {
+            hiddenNew[g] = (2.0f - stateDen[g]) / (outputDen[g] * stateDen[g]);
+            out += dense[g] * hiddenNew[g];
+        }
+    }
+
+    static void run(const kit::neural::detail::LstmBuffers& buffers, const float* signal, const float* knob, float* out,
+                    int n)
+    {
+        const Vec* gates = reinterpret_cast<const Vec*>(buffers.gates);
+        const Vec* dense = reinterpret_cast<const Vec*>(buffers.dense);
+        Vec* cell = reinterpret_cast<Vec*>(buffers.cell);
+        int current = *buffers.currentHidden;
+
+        for (int t = 0; t < n; ++t)
+        {
+            const float* hiddenOld = buffers.hidden + current * H;
+            Vec* hiddenNew = reinterpret_cast<Vec*>(buffers.hidden + (current ^ 1) * H);
+            const float signalNow = signal[t], knobNow = knob[t];
+            Vec sums[4 * groups];
+            Vec output = {};
+#pragma GCC unroll 16
+            for (int p = 0; p < passes; ++p)
+            {
+                sumGates(gates + p * passSize, signalNow, knobNow, hiddenOld, sums + p * rows);
+                if constexpr (!deferActivation)
+                    activate(sums, p * G, p * G + G, cell, hiddenNew, dense, output);
+            }
+            if constexpr (deferActivation)
+                activate(sums, 0, groups, cell, hiddenNew, dense, output);
+            out[t] = sumLanes(output) + buffers.denseBias;
+            current ^= 1;
+        }
+        *buffers.currentHidden = current;
+    }
+};
+
+// The fastest shapes measured for each width.
+using Kernel48 = Kernel<48, 3, 1, false>;
+using Kernel32 = Kernel<32, lanes == 16 ? 1 : 2, lanes == 16 ? 4 : 1, lanes != 8>;
+
+} // namespace
+
+namespace kit::neural::detail
+{
+
+extern const LstmKernelSet KIT_LSTM_KERNEL_TABLE = {
+    .hidden32 = {.lanes = lanes, .groupsPerPass = Kernel32::rows / 4, .run = &Kernel32::run},
+    .hidden48 = {.lanes = lanes, .groupsPerPass = Kernel48::rows / 4, .run = &Kernel48::run},
+};
+
+} // namespace kit::neural::detail
