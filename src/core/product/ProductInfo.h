@@ -1,0 +1,20 @@
+#pragma once
+// The one record through which shared code learns which product it is part of: its name, version,
+// settings and assets. Each variant supplies one constant instance; nothing in shared code branches on
+// the product otherwise.
+#include "core/product/AssetCatalogue.h"
+
+#include <juce_core/juce_core.h>
+
+namespace tonedial
+{
+struct ProductInfo
+{
+    const char* name = "";                // "Tonedial Kelvor": the processor's name and settings folder
+    const char* settingsElementName = ""; // root element of a new settings file, "TonedialKelvor"
+    const char* version = "";             // "1.0.204"
+    const char* maker = "Tarnwell Digital";
+    const char* newsAddress = ""; // a JSON news file of the maker; empty: nothing is fetched
+    AssetCatalogue assets;
+};
+} // namespace tonedial
