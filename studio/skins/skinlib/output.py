@@ -36,7 +36,7 @@ def over_matte(with_part, without_part):
     darker = np.where(with_part < without_part, (without_part - with_part) / np.maximum(without_part, 1e-4), 0)
     alpha = clamp01(np.maximum(lighter, darker).max(-1))
     colour = without_part + (with_part - without_part) / np.maximum(alpha, 1e-4)[..., None]
-    colour = np.where(alpha[..., None] > 1 / 255, colour, 0)
+    colour = np.where(alpha[..., None] > 0, colour, 0)
     return np.dstack([clamp01(colour), alpha])
 
 
