@@ -1,7 +1,8 @@
 // The LSTM step for one instruction set. This file is compiled once per set (see CMakeLists.txt) and
 // takes its vector width from the compiler's target flags. Everything except the exported table has
-// internal linkage, and only the table's address reaches baseline code. No library header is
-// included: its inline functions would be compiled with this copy's instructions too.
+// internal linkage, and only the table's address reaches baseline code. Beyond the intrinsics (which
+// are always inlined and never emitted on their own) no header with inline functions is included:
+// this copy's instructions would be compiled into them, and the linker could keep that copy for all.
 //
 // The technique: all four gates of a few groups of units are summed in registers in one sweep over
 // the packed weights; the activations all go through 1 + 2^z, the gate sums already being the
@@ -52,6 +53,22 @@ typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
     return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
 #else
     return _mm_max_ps(_mm_min_ps(x, broadcast(bound)), broadcast(-bound));
+#endif
+}
+
+// a / b. With AVX2 and AVX-512 a reciprocal estimate (12 and 14 bits) and one Newton step come within
+// a few units in the last place and are quicker than their divisions (which also sit on the step's
+// critical path). SSE2 has no fused multiply-add, and its division is cheap next to the extra work.
+[[gnu::always_inline]] inline Vec divide(Vec a, Vec b)
+{
+#if defined(__AVX512F__)
+    const Vec estimate = _mm512_rcp14_ps(b);
+    return a * (estimate * (2.0f - b * estimate));
+#elif defined(__AVX2__)
+    const Vec estimate = _mm256_rcp_ps(b);
+    return a * (estimate * (2.0f - b * estimate));
+#else
+    return a / b;
 #endif
 }
 
@@ -158,7 +175,7 @@ struct Kernel
         for (int g = first; g < last; ++g)
         {
             const Vec inputCellDen = inputDen[g] * cellDen[g];
-            cell[g] = (cell[g] * inputCellDen + (2.0f - cellDen[g]) * forgetDen[g]) / (inputCellDen * forgetDen[g]);
+            cell[g] = divide(cell[g] * inputCellDen + (2.0f - cellDen[g]) * forgetDen[g], inputCellDen * forgetDen[g]);
         }
 #pragma GCC unroll 16
         for (int g = first; g < last; ++g)
@@ -169,7 +186,7 @@ struct Kernel
 #pragma GCC unroll 16
         for (int g = first; g < last; ++g)
         {
-            hiddenNew[g] = (2.0f - stateDen[g]) / (outputDen[g] * stateDen[g]);
+            hiddenNew[g] = divide(2.0f - stateDen[g], outputDen[g] * stateDen[g]);
             out += dense[g] * hiddenNew[g];
         }
     }
