@@ -1,0 +1,175 @@
+#include "core/modules/TarnwellProcessorModuleBase.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int bypassParameterVersionHint = 0;
+
+int largestChannelCount(const juce::AudioProcessor& processor)
+{
+    return juce::jmax(processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+}
+} // namespace
+
+TarnwellProcessorModuleBase::TarnwellProcessorModuleBase(const juce::String& moduleName, int dryDelayInSamples,
+                                                         const BusesProperties& buses)
+    : juce::AudioProcessor(buses),
+      bypassParameter(std::make_shared<juce::AudioParameterBool>(
+          juce::ParameterID{"bypass", bypassParameterVersionHint}, "Bypass", false)),
+      name(moduleName),
+      state(juce::Identifier(moduleName)),
+      mixer(dryDelayInSamples, bypassParameter.get())
+{
+    state.addListener(this);
+}
+
+juce::AudioProcessor::BusesProperties TarnwellProcessorModuleBase::stereoBuses()
+{
+    return BusesProperties()
+        .withInput("Input", juce::AudioChannelSet::stereo(), true)
+        .withOutput("Output", juce::AudioChannelSet::stereo(), true);
+}
+
+TarnwellProcessorModuleBase::~TarnwellProcessorModuleBase()
+{
+    state.removeListener(this);
+}
+
+void TarnwellProcessorModuleBase::prepareToPlay(double sampleRate, int maximumBlockSize)
+{
+    const auto channels = juce::jmax(largestChannelCount(*this), minimumPreparedChannels);
+    preparedBlockSize = juce::jmax(1, maximumBlockSize);
+    mixer.prepare({sampleRate, static_cast<juce::uint32>(preparedBlockSize), static_cast<juce::uint32>(channels)});
+    if (dryBuffer.getNumChannels() != channels || dryBuffer.getNumSamples() != preparedBlockSize)
+        dryBuffer.setSize(channels, preparedBlockSize);
+    dryBuffer.clear();
+    silenceFade.reset(static_cast<int>(std::floor(sampleRate * silenceFadeSeconds)));
+    silenceFade.setCurrentAndTargetValue(1.0f);
+}
+
+void TarnwellProcessorModuleBase::numChannelsChanged()
+{
+    // The crossfade storage was prepared for the widest layout the buses allow; resizing it here
+    // would race with a running block, so a layout change only gets noted.
+    juce::Logger::writeToLog("numChannelsChanged called at " + juce::Time::getCurrentTime().toISO8601(true));
+}
+
+void TarnwellProcessorModuleBase::getStateInformation(juce::MemoryBlock& destination)
+{
+    const auto xml = state.createCopy().createXml();
+    const auto text = xml != nullptr ? xml->toString() : juce::String();
+    destination.replaceAll(text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+void TarnwellProcessorModuleBase::setStateInformation(const void* data, int sizeInBytes)
+{
+    const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
+    const auto restored = juce::ValueTree::fromXml(text);
+    state.copyPropertiesAndChildrenFrom(restored, nullptr);
+}
+
+void TarnwellProcessorModuleBase::followLinkedBypass() noexcept
+{
+    const auto linked = linkedBypassParameter.lock();
+    if (linked == nullptr)
+        return;
+    const bool linkedOn = valueOf(*linked) >= bypassOnThreshold;
+    if (linkedOn == isBypassOn())
+        return;
+    // Notifying the parameter's listeners takes their lock, so on the audio thread the value is set
+    // quietly and the crossfade is told directly.
+    const auto value = linkedOn ? 1.0f : 0.0f;
+    static_cast<juce::AudioProcessorParameter&>(*bypassParameter).setValue(value);
+    mixer.parameterValueChanged(bypassParameter->getParameterIndex(), value);
+}
+
+void TarnwellProcessorModuleBase::processWithBypass(BypassMode mode, juce::AudioBuffer<float>& buffer,
+                                                    const std::function<void(juce::AudioBuffer<float>&)>& dsp)
+{
+    followLinkedBypass();
+    mixer.followBypass();
+
+    const bool inputSilent = inputSilentFlag != nullptr && inputSilentFlag->load(std::memory_order_relaxed);
+    if (inputSilent)
+    {
+        if (silenceFade.getTargetValue() != 0.0f)
+            silenceFade.setTargetValue(0.0f);
+    }
+    else
+    {
+        silenceFade.setCurrentAndTargetValue(1.0f);
+    }
+
+    const auto total = buffer.getNumSamples();
+    const auto pieceLength = preparedBlockSize > 0 ? preparedBlockSize : total;
+    if (pieceLength >= total)
+    {
+        processPiece(mode, buffer, inputSilent, dsp);
+        return;
+    }
+    for (int start = 0; start < total; start += pieceLength)
+    {
+        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                       juce::jmin(pieceLength, total - start));
+        processPiece(mode, piece, inputSilent, dsp);
+    }
+}
+
+void TarnwellProcessorModuleBase::processPiece(BypassMode mode, juce::AudioBuffer<float>& piece, bool inputSilent,
+                                               const std::function<void(juce::AudioBuffer<float>&)>& dsp)
+{
+    const bool fadedOut = inputSilent && !silenceFade.isSmoothing() && silenceFade.getCurrentValue() == 0.0f;
+    if (fadedOut || (mixer.isBypassed() && !mixer.hasDrySamples()))
+    {
+        if (mode == BypassMode::parallel)
+            piece.clear();
+        return;
+    }
+
+    if (!mixer.hasDrySamples())
+    {
+        dsp(piece);
+    }
+    else
+    {
+        juce::dsp::AudioBlock<float> block(piece);
+        if (mode == BypassMode::parallel)
+        {
+            auto silence = juce::dsp::AudioBlock<float>(dryBuffer)
+                               .getSubsetChannelBlock(0, juce::jmin(block.getNumChannels(),
+                                                                    static_cast<size_t>(dryBuffer.getNumChannels())))
+                               .getSubBlock(0, block.getNumSamples());
+            silence.clear();
+            mixer.pushDrySamples(silence);
+        }
+        else
+        {
+            mixer.pushDrySamples(block);
+        }
+        dsp(piece);
+        mixer.popDrySamples(block);
+        // Only a crossfade that ends in bypass may clear the module's memory: one that ends fading
+        // back in carries the module's tail on.
+        if (!mixer.hasDrySamples() && mixer.isBypassed())
+            reset();
+    }
+
+    applySilenceFade(piece);
+}
+
+void TarnwellProcessorModuleBase::applySilenceFade(juce::AudioBuffer<float>& piece)
+{
+    if (silenceFadeSeconds <= 0.0 || !silenceFade.isSmoothing())
+        return;
+    const auto channels = piece.getNumChannels();
+    auto* const* samples = piece.getArrayOfWritePointers();
+    for (int i = 0; i < piece.getNumSamples(); ++i)
+    {
+        const auto gain = silenceFade.getNextValue();
+        for (int channel = 0; channel < channels; ++channel)
+            samples[channel][i] *= gain;
+    }
+    if (!silenceFade.isSmoothing())
+        reset();
+}

@@ -1,0 +1,222 @@
+#include "dsp/eq/SimpleEQProcessor.h"
+
+#include "core/modules/SignalGuard.h"
+
+namespace tw
+{
+namespace
+{
+constexpr float silenceDb = -100.0f;
+// -100 dB: what a gain of silence is designed as, since a peak band's maths divides by its gain.
+constexpr float smallestDesignGain = 1.0e-5f;
+const float sqrtTwo = std::sqrt(2.0f);
+
+struct BandNames
+{
+    SimpleEQProcessor::BandType type;
+    const char* frequency;
+    const char* gain; // null for the cuts
+    const char* q;
+    const char* on;
+    double defaultFrequency;
+};
+
+constexpr std::array<BandNames, SimpleEQProcessor::numBands> bandNames{{
+    {SimpleEQProcessor::BandType::highPass, "lowCutFreq", nullptr, "lowCutQ", "lowCutOn", 0.0},
+    {SimpleEQProcessor::BandType::lowShelf, "lowShelfFreq", "lowShelfGain", "lowShelfQ", "lowShelfOn", 200.0},
+    {SimpleEQProcessor::BandType::peak, "lowMidPeakFreq", "lowMidPeakGain", "lowMidPeakQ", "lowMidPeakOn", 500.0},
+    {SimpleEQProcessor::BandType::peak, "midMidPeakFreq", "midMidPeakGain", "midMidPeakQ", "midMidPeakOn", 1000.0},
+    {SimpleEQProcessor::BandType::peak, "highMidPeakFreq", "highMidPeakGain", "highMidPeakQ", "highMidPeakOn", 4000.0},
+    {SimpleEQProcessor::BandType::highShelf, "highShelfFreq", "highShelfGain", "highShelfQ", "highShelfOn", 8000.0},
+    {SimpleEQProcessor::BandType::lowPass, "highCutFreq", nullptr, "highCutQ", "highCutOn", 22000.0},
+}};
+
+constexpr double defaultGainDb = 0.0;
+constexpr double defaultUserQ = 1.0;
+} // namespace
+
+SimpleEQProcessor::SimpleEQProcessor() : TarnwellProcessorModuleBase("SimpleEQ", 0, stereoBuses())
+{
+    for (int b = 0; b < numBands; ++b)
+    {
+        auto& band = bands[static_cast<size_t>(b)];
+        band.type = bandNames[static_cast<size_t>(b)].type;
+        for (auto& filter : band.filters)
+            filter.coefficients = band.coefficients;
+    }
+
+    auto& tree = getState();
+    for (const auto& names : bandNames)
+    {
+        tree.setProperty(names.frequency, names.defaultFrequency, nullptr);
+        if (names.gain != nullptr)
+            tree.setProperty(names.gain, defaultGainDb, nullptr);
+        tree.setProperty(names.q, defaultUserQ, nullptr);
+    }
+    for (const auto& names : bandNames)
+        tree.setProperty(names.on, true, nullptr);
+}
+
+SimpleEQProcessor::~SimpleEQProcessor() = default;
+
+void SimpleEQProcessor::prepareToPlay(double newSampleRate, int maximumBlockSize)
+{
+    TarnwellProcessorModuleBase::prepareToPlay(newSampleRate, maximumBlockSize);
+    sampleRate = newSampleRate;
+    const juce::dsp::ProcessSpec mono{newSampleRate, static_cast<juce::uint32>(juce::jmax(1, maximumBlockSize)), 1};
+    for (auto& band : bands)
+    {
+        band.needsDesign.store(false);
+        designBand(band);
+        for (auto& filter : band.filters)
+            filter.prepare(mono); // sizes the filter's memory for the designed order
+    }
+}
+
+void SimpleEQProcessor::reset()
+{
+    for (auto& band : bands)
+        for (auto& filter : band.filters)
+            filter.reset();
+}
+
+void SimpleEQProcessor::designBand(Band& band) noexcept
+{
+    using Maker = juce::dsp::IIR::ArrayCoefficients<float>;
+    const auto hz = static_cast<float>(limitDesignFrequency(band.frequency.load(), sampleRate));
+    const auto q = band.q.load();
+    const auto gain = std::max(band.gain.load(), smallestDesignGain);
+    switch (band.type)
+    {
+    case BandType::highPass:
+        *band.coefficients = Maker::makeHighPass(sampleRate, hz, q);
+        break;
+    case BandType::lowShelf:
+        *band.coefficients = Maker::makeLowShelf(sampleRate, hz, q, gain);
+        break;
+    case BandType::peak:
+        *band.coefficients = Maker::makePeakFilter(sampleRate, hz, q, gain);
+        break;
+    case BandType::highShelf:
+        *band.coefficients = Maker::makeHighShelf(sampleRate, hz, q, gain);
+        break;
+    case BandType::lowPass:
+        *band.coefficients = Maker::makeLowPass(sampleRate, hz, q);
+        break;
+    }
+    band.designs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void SimpleEQProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    for (auto& band : bands)
+        if (band.needsDesign.exchange(false, std::memory_order_acq_rel))
+            designBand(band);
+
+    if (isBypassOn())
+        return;
+
+    const auto channels = juce::jmin(buffer.getNumChannels(), numChannels);
+    const auto n = buffer.getNumSamples();
+    for (int channel = 0; channel < channels; ++channel)
+        sanitiseSamples(buffer.getWritePointer(channel), n);
+
+    juce::dsp::AudioBlock<float> block(buffer);
+    for (auto& band : bands)
+    {
+        if (!band.on.load(std::memory_order_relaxed))
+            continue;
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            auto single = block.getSingleChannelBlock(static_cast<size_t>(channel));
+            auto& filter = band.filters[static_cast<size_t>(channel)];
+            filter.process(juce::dsp::ProcessContextReplacing<float>(single));
+            filter.snapToZero();
+        }
+    }
+
+    // A state that went non-finite would silence the band for good: start it afresh.
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        if (allFinite(buffer.getReadPointer(channel), n))
+            continue;
+        buffer.clear(channel, 0, n);
+        for (auto& band : bands)
+            band.filters[static_cast<size_t>(channel)].reset();
+    }
+}
+
+void SimpleEQProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    for (int b = 0; b < numBands; ++b)
+    {
+        const auto& names = bandNames[static_cast<size_t>(b)];
+        if (property == juce::Identifier(names.frequency))
+            setBandFrequency(b, static_cast<float>(tree[property]));
+        else if (names.gain != nullptr && property == juce::Identifier(names.gain))
+            setBandGainDb(b, static_cast<float>(tree[property]));
+        else if (property == juce::Identifier(names.q))
+            setBandQ(b, static_cast<float>(tree[property]));
+        else if (property == juce::Identifier(names.on))
+            setBandOn(b, static_cast<bool>(tree[property]));
+        else
+            continue;
+        return;
+    }
+}
+
+void SimpleEQProcessor::setBandFrequency(int b, float hz)
+{
+    auto& band = bands[static_cast<size_t>(b)];
+    if (band.frequency.load() == hz)
+        return;
+    band.frequency.store(hz);
+    markForDesign(band);
+}
+
+void SimpleEQProcessor::setBandGainDb(int b, float db)
+{
+    auto& band = bands[static_cast<size_t>(b)];
+    const float linear = db > silenceDb ? std::pow(10.0f, db / 20.0f) : 0.0f;
+    if (band.gain.load() == linear)
+        return;
+    band.gain.store(linear);
+    markForDesign(band);
+}
+
+void SimpleEQProcessor::setBandQ(int b, float userQ)
+{
+    auto& band = bands[static_cast<size_t>(b)];
+    const float q = userQ / sqrtTwo;
+    if (band.q.load() == q)
+        return;
+    band.q.store(q);
+    markForDesign(band);
+}
+
+void SimpleEQProcessor::setBandOn(int b, bool on)
+{
+    bands[static_cast<size_t>(b)].on.store(on);
+}
+
+float SimpleEQProcessor::getBandFrequency(int b) const noexcept
+{
+    return bands[static_cast<size_t>(b)].frequency.load();
+}
+float SimpleEQProcessor::getBandQ(int b) const noexcept
+{
+    return bands[static_cast<size_t>(b)].q.load();
+}
+float SimpleEQProcessor::getBandGain(int b) const noexcept
+{
+    return bands[static_cast<size_t>(b)].gain.load();
+}
+bool SimpleEQProcessor::isBandOn(int b) const noexcept
+{
+    return bands[static_cast<size_t>(b)].on.load();
+}
+int SimpleEQProcessor::getDesignCount(int b) const noexcept
+{
+    return bands[static_cast<size_t>(b)].designs.load();
+}
+} // namespace tw
