@@ -1,0 +1,94 @@
+#include "dataset.h"
+
+#include "reference_amp.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+namespace voices
+{
+
+std::vector<float> readFloatFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::vector<float> data(static_cast<size_t>(file.tellg()) / sizeof(float));
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
+    return data;
+}
+
+void writeFloatFile(const std::string& path, const std::vector<float>& data)
+{
+    const std::string partial = path + ".partial";
+    std::ofstream(partial, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
+    std::filesystem::rename(partial, path);
+}
+
+GuitarSet loadGuitarSet(const std::string& folder, const std::string& name)
+{
+    GuitarSet set;
+    set.name = name;
+    set.audio = readFloatFile(folder + "/" + name + ".f32");
+    if (std::filesystem::exists(folder + "/" + name + "_knob.f32"))
+        set.knobPosition = readFloatFile(folder + "/" + name + "_knob.f32");
+    std::ifstream phrases(folder + "/" + name + "_phrases.txt");
+    for (size_t start; phrases >> start;)
+        set.phraseStarts.push_back(start);
+    if (set.phraseStarts.empty() || set.phraseStarts.front() != 0)
+        throw std::runtime_error("guitar set " + name + ": no phrase list");
+    return set;
+}
+
+VoiceData voiceData(const VoiceTable& voice, const GuitarSet& set, std::optional<float> fixedPosition,
+                    const std::string& cacheFolder, int threads)
+{
+    VoiceData data;
+    data.phraseStarts = set.phraseStarts;
+    const std::vector<float> position =
+        fixedPosition ? std::vector<float>(set.audio.size(), *fixedPosition) : set.knobPosition;
+    voiceInputs(voice, set.audio, position, data.signal, data.knob);
+
+    std::string cacheName = cacheFolder + "/" + voice.role + "_" + set.name;
+    if (fixedPosition)
+        cacheName += "_knob" + std::to_string(static_cast<int>(*fixedPosition * 100.0f + 0.5f));
+    cacheName += ".f32";
+    if (std::filesystem::exists(cacheName))
+    {
+        data.target = readFloatFile(cacheName);
+        if (data.target.size() == data.signal.size())
+            return data;
+    }
+
+    data.target.assign(data.signal.size(), 0.0f);
+    std::atomic<size_t> next{0};
+    auto worker = [&]
+    {
+        for (size_t p; (p = next++) < data.phraseStarts.size();)
+        {
+            const size_t begin = data.phraseStarts[p];
+            const size_t end = p + 1 < data.phraseStarts.size() ? data.phraseStarts[p + 1] : data.signal.size();
+            const std::vector<float> signal(data.signal.begin() + static_cast<long>(begin),
+                                            data.signal.begin() + static_cast<long>(end));
+            const std::vector<float> knob(data.knob.begin() + static_cast<long>(begin),
+                                          data.knob.begin() + static_cast<long>(end));
+            const std::vector<float> out = ReferenceAmp(voice).render(signal, knob);
+            std::copy(out.begin(), out.end(), data.target.begin() + static_cast<long>(begin));
+        }
+    };
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back(worker);
+    for (std::thread& t : pool)
+        t.join();
+    std::filesystem::create_directories(cacheFolder);
+    writeFloatFile(cacheName, data.target);
+    return data;
+}
+
+} // namespace voices

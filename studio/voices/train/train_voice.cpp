@@ -1,0 +1,424 @@
+// Trains one voice's network against the reference circuit and writes it in the engine's format.
+//
+//   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
+//                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N]
+//
+// Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
+// threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
+// an exponential average of the weights (which is what gets evaluated and written). A third of the
+// streams start at a phrase's beginning from a zero state and are scored from the first sample, so
+// the start-up is trained; the rest start mid-phrase and are scored after a warm-up. Every minute it
+// prints the held-out error and writes a checkpoint; run it again with the same arguments to resume.
+// The time budget counts training time only and carries over a resume.
+
+#include "adam.h"
+#include "dataset.h"
+#include "lstm.h"
+#include "model_json.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using namespace voices;
+
+namespace
+{
+constexpr int windowSteps = 1024;
+constexpr int batchStreams = 16;
+constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before it is scored
+constexpr int weightBlock = 256;    // samples per loss-weight block
+constexpr double quietFloor = 0.1;  // share of the mean energy below which a block weighs no more
+constexpr double learningRate = 3e-3;
+constexpr int warmUpIterations = 200;
+constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
+constexpr float averageDecay = 0.998f;
+constexpr double evaluateEverySeconds = 60.0;
+const std::vector<float> evaluationKnobs = {0.1f, 0.4f, 0.7f, 1.0f};
+
+struct Options
+{
+    std::string role, out, warmStart;
+    std::string data = "studio/voices/.cache/guitar";
+    std::string checkpoints = "studio/voices/checkpoints";
+    int units = 48, threads = 4;
+    double minutes = 10.0;
+    unsigned seed = 1;
+};
+
+Options parse(int argc, char** argv)
+{
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2)
+        args[argv[i]] = argv[i + 1];
+    Options o;
+    auto take = [&](const char* key, auto& field)
+    {
+        if (auto found = args.find(key); found != args.end())
+        {
+            std::istringstream in(found->second);
+            in >> field;
+        }
+    };
+    take("--voice", o.role);
+    take("--out", o.out);
+    take("--warm-start", o.warmStart);
+    take("--data", o.data);
+    take("--checkpoints", o.checkpoints);
+    take("--units", o.units);
+    take("--threads", o.threads);
+    take("--minutes", o.minutes);
+    take("--seed", o.seed);
+    return o;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Stream
+{
+    size_t position = 0, end = 0;
+    long age = 0, mask = 0;
+    bool fresh = true;
+};
+
+// Everything a resumed run needs, written whole or not at all.
+struct TrainingState
+{
+    explicit TrainingState(int units)
+        : net(units), average(units), weightMoments(net.weights), outputMoments(net.output)
+    {
+    }
+    Lstm<float> net, average;
+    AdamMoments<RowMatrix<float>> weightMoments;
+    AdamMoments<RowVector<float>> outputMoments;
+    float biasFirst = 0, biasSecond = 0;
+    long iteration = 0;
+    double seconds = 0.0, gradientNorm = 0.0;
+
+    template <typename Block>
+    static void io(std::fstream& f, Block& b, bool write)
+    {
+        auto bytes = static_cast<std::streamsize>(b.size() * sizeof(float));
+        if (write)
+            f.write(reinterpret_cast<const char*>(b.data()), bytes);
+        else
+            f.read(reinterpret_cast<char*>(b.data()), bytes);
+    }
+    template <typename Value>
+    static void value(std::fstream& f, Value& v, bool write)
+    {
+        if (write)
+            f.write(reinterpret_cast<const char*>(&v), sizeof v);
+        else
+            f.read(reinterpret_cast<char*>(&v), sizeof v);
+    }
+    bool transfer(const std::string& path, bool write)
+    {
+        std::fstream f(write ? path + ".partial" : path,
+                       std::ios::binary | (write ? std::ios::out | std::ios::trunc : std::ios::in));
+        if (!f)
+            return false;
+        int units = net.units;
+        value(f, units, write);
+        if (units != net.units)
+            return false;
+        for (Lstm<float>* n : {&net, &average})
+        {
+            io(f, n->weights, write);
+            io(f, n->output, write);
+            value(f, n->outputBias, write);
+        }
+        io(f, weightMoments.first, write);
+        io(f, weightMoments.second, write);
+        io(f, outputMoments.first, write);
+        io(f, outputMoments.second, write);
+        value(f, biasFirst, write);
+        value(f, biasSecond, write);
+        value(f, iteration, write);
+        value(f, seconds, write);
+        value(f, gradientNorm, write);
+        if (!f)
+            return false;
+        f.close();
+        if (write)
+            std::filesystem::rename(path + ".partial", path);
+        return true;
+    }
+};
+
+// Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud.
+std::vector<float> blockWeights(const std::vector<float>& target)
+{
+    const size_t blocks = target.size() / weightBlock + 1;
+    std::vector<double> cumulative(blocks + 1, 0.0);
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        double e = 0.0;
+        for (size_t i = b * weightBlock; i < std::min(target.size(), (b + 1) * weightBlock); ++i)
+            e += static_cast<double>(target[i]) * target[i];
+        cumulative[b + 1] = cumulative[b] + e / weightBlock;
+    }
+    const double mean = cumulative.back() / static_cast<double>(blocks);
+    std::vector<float> weights(blocks);
+    for (size_t b = 0; b < blocks; ++b)
+    {
+        const size_t lo = b >= 8 ? b - 8 : 0, hi = std::min(blocks, b + 8);
+        const double local = (cumulative[hi] - cumulative[lo]) / static_cast<double>(hi - lo);
+        weights[b] = static_cast<float>((1.0 + quietFloor) / (local + quietFloor * mean));
+    }
+    return weights;
+}
+
+// Error-to-signal ratio of the network from a zero state over whole phrases, one stream per knob.
+std::vector<double> evaluate(const Lstm<float>& net, const std::vector<VoiceData>& sets, size_t samples)
+{
+    const int streams = static_cast<int>(sets.size());
+    LstmWindow<float> window(net.units, streams, windowSteps);
+    LstmState<float> state(streams, net.units);
+    std::vector<double> error(sets.size(), 0.0), energy(sets.size(), 0.0);
+    std::vector<float> signal(windowSteps * sets.size()), knob(signal.size());
+    for (size_t at = 0; at + windowSteps <= samples; at += windowSteps)
+    {
+        for (int t = 0; t < windowSteps; ++t)
+            for (int s = 0; s < streams; ++s)
+            {
+                signal[static_cast<size_t>(t * streams + s)] =
+                    sets[static_cast<size_t>(s)].signal[at + static_cast<size_t>(t)];
+                knob[static_cast<size_t>(t * streams + s)] =
+                    sets[static_cast<size_t>(s)].knob[at + static_cast<size_t>(t)];
+            }
+        const std::vector<float>& y = window.forward(net, signal.data(), knob.data(), state);
+        for (int t = 0; t < windowSteps; ++t)
+            for (int s = 0; s < streams; ++s)
+            {
+                const double target = sets[static_cast<size_t>(s)].target[at + static_cast<size_t>(t)];
+                const double d = y[static_cast<size_t>(t * streams + s)] - target;
+                error[static_cast<size_t>(s)] += d * d;
+                energy[static_cast<size_t>(s)] += target * target;
+            }
+    }
+    std::vector<double> ratio;
+    for (size_t s = 0; s < sets.size(); ++s)
+        ratio.push_back(error[s] / std::max(energy[s], 1e-30));
+    return ratio;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options options = parse(argc, argv);
+    const VoiceTable* voice = findVoice(options.role);
+    if (!voice || options.out.empty() || options.threads < 1 || batchStreams % options.threads != 0)
+    {
+        std::fprintf(stderr, "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads 1|2|4|8|16 --out "
+                             "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N]\n");
+        return 2;
+    }
+    const std::string tag = options.role + "_" + std::to_string(options.units);
+    std::printf("%s: rendering the reference circuit (cached after the first run)\n", tag.c_str());
+    std::fflush(stdout);
+    const std::string cache = options.data + "/targets";
+    const VoiceData train =
+        voiceData(*voice, loadGuitarSet(options.data, "train"), std::nullopt, cache, options.threads);
+    const GuitarSet heldout = loadGuitarSet(options.data, "heldout");
+    std::vector<VoiceData> evaluation;
+    for (float k : evaluationKnobs)
+        evaluation.push_back(voiceData(*voice, heldout, k, cache, options.threads));
+    const size_t evaluationSamples =
+        std::min<size_t>(evaluation[0].signal.size(),
+                         heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
+    const std::vector<float> weights = blockWeights(train.target);
+
+    TrainingState state(options.units);
+    const std::string checkpoint = options.checkpoints + "/" + tag + ".state";
+    std::filesystem::create_directories(options.checkpoints);
+    if (state.transfer(checkpoint, false))
+        std::printf("%s: resumed at %.0f s, iteration %ld\n", tag.c_str(), state.seconds, state.iteration);
+    else
+    {
+        state = TrainingState(options.units);
+        state.net.initialise(options.seed);
+        if (!options.warmStart.empty())
+        {
+            int units = 0;
+            const auto exported = parseModelJson(readText(options.warmStart), units);
+            if (units == options.units)
+                state.net.import(exported);
+            std::printf("%s: warm start from %s\n", tag.c_str(), options.warmStart.c_str());
+        }
+        state.average = state.net;
+    }
+
+    const int perThread = batchStreams / options.threads;
+    std::vector<Stream> streams(batchStreams);
+    std::vector<LstmState<float>> states(static_cast<size_t>(options.threads),
+                                         LstmState<float>(perThread, options.units));
+    std::vector<LstmWindow<float>> windows(static_cast<size_t>(options.threads),
+                                           LstmWindow<float>(options.units, perThread, windowSteps));
+    std::vector<LstmGradient<float>> gradients(static_cast<size_t>(options.threads),
+                                               LstmGradient<float>(options.units));
+    std::vector<double> losses(static_cast<size_t>(options.threads));
+    std::mt19937_64 random(options.seed * 7919u + static_cast<unsigned>(state.iteration));
+    const size_t phrases = train.phraseStarts.size();
+    auto phraseEnd = [&](size_t p) { return p + 1 < phrases ? train.phraseStarts[p + 1] : train.signal.size(); };
+
+    const double budget = options.minutes * 60.0;
+    double nextReport = std::floor(state.seconds / evaluateEverySeconds + 1.0) * evaluateEverySeconds;
+    double lossSum = 0.0;
+    long lossCount = 0;
+    auto report = [&]
+    {
+        const std::vector<double> esr = evaluate(state.average, evaluation, evaluationSamples);
+        double mean = 0.0;
+        std::printf("%s %5.0f s  it %6ld  loss %.4f  held-out ESR", tag.c_str(), state.seconds, state.iteration,
+                    lossCount ? lossSum / static_cast<double>(lossCount) : 0.0);
+        for (size_t k = 0; k < esr.size(); ++k)
+        {
+            std::printf(" %.4f", esr[k]);
+            mean += esr[k] / static_cast<double>(esr.size());
+        }
+        std::printf("  mean %.4f\n", mean);
+        std::fflush(stdout);
+        lossSum = 0.0;
+        lossCount = 0;
+        state.transfer(checkpoint, true);
+    };
+
+    while (state.seconds < budget)
+    {
+        const auto started = std::chrono::steady_clock::now();
+        for (Stream& s : streams)
+            if (s.position + windowSteps > s.end)
+            {
+                const size_t p = random() % phrases;
+                const size_t begin = train.phraseStarts[p], end = phraseEnd(p);
+                s.end = end;
+                s.fresh = true;
+                s.age = 0;
+                if (random() % 3 == 0)
+                {
+                    s.position = begin;
+                    s.mask = 0;
+                }
+                else
+                {
+                    s.position = begin + random() % (end - begin - 4 * windowSteps);
+                    s.mask = midPhraseMask;
+                }
+            }
+
+        auto work = [&](int thread)
+        {
+            const int first = thread * perThread;
+            LstmState<float>& st = states[static_cast<size_t>(thread)];
+            for (int s = 0; s < perThread; ++s)
+                if (streams[static_cast<size_t>(first + s)].fresh)
+                {
+                    st.hidden.row(s).setZero();
+                    st.cell.row(s).setZero();
+                }
+            std::vector<float> signal(windowSteps * perThread), knob(signal.size()), gradient(signal.size());
+            for (int t = 0; t < windowSteps; ++t)
+                for (int s = 0; s < perThread; ++s)
+                {
+                    const size_t at = streams[static_cast<size_t>(first + s)].position + static_cast<size_t>(t);
+                    signal[static_cast<size_t>(t * perThread + s)] = train.signal[at];
+                    knob[static_cast<size_t>(t * perThread + s)] = train.knob[at];
+                }
+            const std::vector<float>& y =
+                windows[static_cast<size_t>(thread)].forward(state.net, signal.data(), knob.data(), st);
+            double loss = 0.0;
+            for (int t = 0; t < windowSteps; ++t)
+                for (int s = 0; s < perThread; ++s)
+                {
+                    const Stream& stream = streams[static_cast<size_t>(first + s)];
+                    const size_t at = stream.position + static_cast<size_t>(t);
+                    const float w = stream.age + t < stream.mask ? 0.0f : weights[at / weightBlock];
+                    const float e = y[static_cast<size_t>(t * perThread + s)] - train.target[at];
+                    loss += w * e * e;
+                    gradient[static_cast<size_t>(t * perThread + s)] = 2.0f * w * e / (batchStreams * windowSteps);
+                }
+            losses[static_cast<size_t>(thread)] = loss / (batchStreams * windowSteps);
+            gradients[static_cast<size_t>(thread)].setZero();
+            windows[static_cast<size_t>(thread)].backward(state.net, gradient.data(),
+                                                          gradients[static_cast<size_t>(thread)]);
+        };
+        std::vector<std::thread> pool;
+        for (int t = 1; t < options.threads; ++t)
+            pool.emplace_back(work, t);
+        work(0);
+        for (std::thread& t : pool)
+            t.join();
+        for (Stream& s : streams)
+        {
+            s.position += windowSteps;
+            s.age += windowSteps;
+            s.fresh = false;
+        }
+
+        LstmGradient<float>& g = gradients[0];
+        double loss = losses[0];
+        for (int t = 1; t < options.threads; ++t)
+        {
+            g.weights += gradients[static_cast<size_t>(t)].weights;
+            g.output += gradients[static_cast<size_t>(t)].output;
+            g.outputBias += gradients[static_cast<size_t>(t)].outputBias;
+            loss += losses[static_cast<size_t>(t)];
+        }
+        const double norm = std::sqrt(g.weights.squaredNorm() + g.output.squaredNorm() + g.outputBias * g.outputBias);
+        if (!(norm > 0.0 && std::isfinite(norm)))
+            continue;
+        if (state.gradientNorm == 0.0)
+            state.gradientNorm = norm;
+        // Clip to twice the running norm: one loud window must not throw the weights away.
+        const float clip = static_cast<float>(std::min(1.0, 2.0 * state.gradientNorm / norm));
+        state.gradientNorm = 0.98 * state.gradientNorm + 0.02 * norm * clip;
+        ++state.iteration;
+        const double progress = state.seconds / budget;
+        const float rate = static_cast<float>(learningRate * std::min(1.0, state.iteration / double(warmUpIterations)) *
+                                              std::min(1.0, 0.005 + (1.0 - progress) / decayShare));
+        RowMatrix<float> gw = g.weights * clip;
+        RowVector<float> go = g.output * clip;
+        state.weightMoments.step(state.net.weights, gw, rate, state.iteration);
+        state.outputMoments.step(state.net.output, go, rate, state.iteration);
+        {
+            const float gb = g.outputBias * clip;
+            state.biasFirst = 0.9f * state.biasFirst + 0.1f * gb;
+            state.biasSecond = 0.999f * state.biasSecond + 0.001f * gb * gb;
+            const float c1 = 1.0f - std::pow(0.9f, static_cast<float>(state.iteration));
+            const float c2 = 1.0f - std::pow(0.999f, static_cast<float>(state.iteration));
+            state.net.outputBias -= rate * (state.biasFirst / c1) / (std::sqrt(state.biasSecond / c2) + 1e-8f);
+        }
+        const float k = std::max(1.0f - averageDecay, 20.0f / (static_cast<float>(state.iteration) + 20.0f));
+        state.average.weights += k * (state.net.weights - state.average.weights);
+        state.average.output += k * (state.net.output - state.average.output);
+        state.average.outputBias += k * (state.net.outputBias - state.average.outputBias);
+        lossSum += loss;
+        ++lossCount;
+
+        state.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (state.seconds >= nextReport)
+        {
+            report();
+            nextReport += evaluateEverySeconds;
+        }
+    }
+    report();
+    std::filesystem::create_directories(std::filesystem::path(options.out).parent_path());
+    std::ofstream(options.out) << modelJson(state.average.exported(), options.units);
+    std::printf("%s: wrote %s\n", tag.c_str(), options.out.c_str());
+    return 0;
+}
