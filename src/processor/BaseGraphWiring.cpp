@@ -1,0 +1,178 @@
+// The base graph: its five nodes, their wiring for the channel configuration, and the latency table.
+#include "dsp/amp/AmpProcessor.h"
+#include "dsp/cab/CabProcessor.h"
+#include "dsp/cab_drive/Keltro1Processor.h"
+#include "processor/TonedialProcessorBase.h"
+
+namespace
+{
+constexpr double nodeSpot = 0.5;
+constexpr double rateTolerance = 0.0001;
+constexpr float cabDriveSilenceFadeSeconds = 0.1f;
+
+juce::AudioChannelSet canonical(int channels)
+{
+    return channels <= 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::canonicalChannelSet(channels);
+}
+} // namespace
+
+int TonedialProcessorBase::getLatencyForSampleRate() const
+{
+    static constexpr std::pair<double, int> table[] = {{44100.0, 8}, {48000.0, 8},   {88200.0, 12},
+                                                       {96000.0, 0}, {176400.0, 18}, {192000.0, 20}};
+    const double rate = getPlaySampleRate();
+    for (const auto& [listed, latency] : table)
+        if (std::abs(rate - listed) <= rateTolerance)
+            return latency;
+    return 0;
+}
+
+TonedialProcessorBase::NodePtr TonedialProcessorBase::addNode(int factoryId, int nodeInstanceId)
+{
+    auto node = graph->addNode(factoryId, nodeSpot, nodeSpot);
+    if (node != nullptr)
+        node->properties.set("nodeInstanceId", nodeInstanceId);
+    return node;
+}
+
+void TonedialProcessorBase::initializeGraph()
+{
+    juce::Logger::writeToLog("entering initialize graph");
+    graph = std::make_unique<Quillon::ProcessorGraph>(&moduleConstructors);
+    graph->graph.setPlayConfigDetails(getTotalNumInputChannels(), getTotalNumOutputChannels(), getSampleRate(),
+                                      getBlockSize());
+    inputNode = addNode(Quillon::ProcessorGraph::audioInputFactoryId, 0);
+    outputNode = addNode(Quillon::ProcessorGraph::audioOutputFactoryId, 0);
+    cabNode = addNode(5, 0);
+    cabDriveNode = addNode(3, 0);
+    ampNode = addNode(2, 0);
+    amp = ampNode != nullptr ? dynamic_cast<AmpProcessor*>(ampNode->getProcessor()) : nullptr;
+    cab = cabNode != nullptr ? dynamic_cast<CabProcessor*>(cabNode->getProcessor()) : nullptr;
+    cabDrive = cabDriveNode != nullptr ? dynamic_cast<Keltro1Processor*>(cabDriveNode->getProcessor()) : nullptr;
+    updateNodeChannelsAndConnections();
+}
+
+void TonedialProcessorBase::setNodeChannels(NodePtr node, int inputs, int outputs)
+{
+    if (node == nullptr)
+        return;
+    auto* processor = node->getProcessor();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(canonical(inputs));
+    layout.outputBuses.add(canonical(outputs));
+    // Keep the module's bus count: one input bus and one output bus.
+    while (processor->getBusCount(true) > 1 && processor->removeBus(true))
+    {
+    }
+    while (processor->getBusCount(false) > 1 && processor->removeBus(false))
+    {
+    }
+    processor->setBusesLayout(layout);
+}
+
+void TonedialProcessorBase::connectNodes(NodePtr source, NodePtr destination, bool stereo)
+{
+    juce::Logger::writeToLog("entering connectNodes (base tonedial)");
+    if (source == nullptr || destination == nullptr)
+        return;
+    const int channels = stereo ? getTotalNumOutputChannels() : 1;
+    setNodeChannels(source, getMonoInputMode() ? 1 : getTotalNumInputChannels(), channels);
+    setNodeChannels(destination, channels, destination == outputNode ? 0 : channels);
+    using UpdateKind = juce::AudioProcessorGraph::UpdateKind;
+    graph->graph.addConnection({{source->nodeID, 0}, {destination->nodeID, 0}}, UpdateKind::sync);
+    if (stereo)
+        graph->graph.addConnection({{source->nodeID, 1}, {destination->nodeID, 1}}, UpdateKind::sync);
+}
+
+void TonedialProcessorBase::removeConnectionsFrom(NodePtr node)
+{
+    if (node == nullptr)
+        return;
+    for (const auto& c : graph->graph.getConnections())
+        if (c.source.nodeID == node->nodeID)
+            graph->graph.removeConnection(c, juce::AudioProcessorGraph::UpdateKind::sync);
+}
+
+void TonedialProcessorBase::insertNodeAfter(NodePtr newNode, NodePtr afterNode)
+{
+    if (newNode == nullptr || afterNode == nullptr)
+        return;
+    using UpdateKind = juce::AudioProcessorGraph::UpdateKind;
+    for (const auto& c : graph->graph.getConnections())
+    {
+        if (c.source.nodeID != afterNode->nodeID)
+            continue;
+        graph->graph.removeConnection(c, UpdateKind::sync);
+        graph->graph.addConnection({c.source, {newNode->nodeID, c.destination.channelIndex}}, UpdateKind::sync);
+        graph->graph.addConnection({{newNode->nodeID, c.source.channelIndex}, c.destination}, UpdateKind::sync);
+    }
+}
+
+void TonedialProcessorBase::updateNodeChannelsAndConnections()
+{
+    juce::Logger::writeToLog("entering updateNodeChannelsAndConnections (base tonedial)");
+    if (inputNode == nullptr || outputNode == nullptr || ampNode == nullptr || cabNode == nullptr ||
+        cabDriveNode == nullptr)
+    {
+        juce::Logger::writeToLog("One or more of the nodes is null, returning");
+        return;
+    }
+    const juce::ScopedLock lock(getCallbackLock());
+    for (const auto& c : graph->graph.getConnections())
+        graph->graph.removeConnection(c, juce::AudioProcessorGraph::UpdateKind::sync);
+
+    graph->graph.setPlayConfigDetails(getMonoInputMode() ? 1 : getTotalNumInputChannels(), getTotalNumOutputChannels(),
+                                      getSampleRate(), getBlockSize());
+    const bool stereo = !getMonoInputMode() && getTotalNumInputChannels() > 1;
+    connectNodes(inputNode, ampNode, stereo);
+    connectNodes(ampNode, cabNode, stereo);
+    connectNodes(cabNode, cabDriveNode, stereo);
+    if (getChannelConfig() == ChannelConfig::monoToStereo)
+    {
+        setNodeChannels(cabDriveNode, 1, 1);
+        setNodeChannels(outputNode, 2, 0);
+        using UpdateKind = juce::AudioProcessorGraph::UpdateKind;
+        graph->graph.addConnection({{cabDriveNode->nodeID, 0}, {outputNode->nodeID, 0}}, UpdateKind::sync);
+        graph->graph.addConnection({{cabDriveNode->nodeID, 0}, {outputNode->nodeID, 1}}, UpdateKind::sync);
+    }
+    else
+    {
+        connectNodes(cabDriveNode, outputNode, stereo);
+    }
+    rebuildRenderPlan();
+}
+
+void TonedialProcessorBase::rebuildRenderPlan()
+{
+    const juce::ScopedLock lock(getCallbackLock());
+    graph->rebuildRenderPlan();
+}
+
+void TonedialProcessorBase::initializeModules()
+{
+    juce::Logger::writeToLog("entering initialize modules (base tonedial)");
+    setModuleBypass(amp, (bool)guiState.getProperty("ampDspBypass", false));
+    if (cab != nullptr)
+    {
+        cab->setExternalImpulseResponse(customIr.samples, customIr.sampleRate);
+        cab->setSelectedIR(requestedCab.load(), false);
+    }
+    setModuleBypass(cabDrive, (bool)guiState.getProperty("keltroBypass", false));
+    for (auto* module :
+         {static_cast<TarnwellProcessorModuleBase*>(cab), static_cast<TarnwellProcessorModuleBase*>(cabDrive)})
+    {
+        if (module == nullptr)
+            continue;
+        module->inputSilentFlag = &inputSilent;
+        module->silenceFadeSeconds = cabDriveSilenceFadeSeconds;
+    }
+    if (cab != nullptr && cabDrive != nullptr)
+        cabDrive->linkedBypassParameter = cab->getSharedBypassParameter();
+    if (amp != nullptr)
+    {
+        amp->setUseSmallModel(!isHighQuality());
+        amp->setKnob(knobPosition(), false);
+    }
+    parameters.addParameterListener(tonedial::ids::ampGain.getParamID(), this);
+    parameters.addParameterListener(tonedial::ids::dspQuality.getParamID(), this);
+}

@@ -1,0 +1,142 @@
+#include "processor/CustomImpulseResponse.h"
+
+namespace
+{
+bool allFinite(const juce::AudioBuffer<float>& buffer)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const auto* x = buffer.getReadPointer(ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(x[i]))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+bool base64CountIsPlausible(const juce::String& text)
+{
+    const auto dot = text.indexOfChar('.');
+    if (dot <= 0)
+        return false;
+    const auto count = text.substring(0, dot).getLargeIntValue();
+    const auto payloadChars = (juce::int64)(text.length() - dot - 1);
+    // Six bits a character: the payload can hold at most this many bytes.
+    return count >= 0 && count <= payloadChars * 6 / 8 + 1;
+}
+
+bool CustomImpulseResponse::load(const juce::String& filePath, juce::AudioFormatManager& formats,
+                                 CustomIrErrors& errors)
+{
+    juce::Logger::writeToLog("entering setCustomIRPath (base tonedial)");
+    const juce::File file(filePath);
+    if (!file.existsAsFile())
+    {
+        juce::Logger::writeToLog("Error: IR file does not exist");
+        errors.fileMissing.store(true);
+        return false;
+    }
+    std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(file));
+    if (reader == nullptr)
+    {
+        juce::Logger::writeToLog("Error: Unable to create reader for IR file");
+        errors.fileMissing.store(true);
+        return false;
+    }
+
+    const double rate = reader->sampleRate;
+    const auto length = reader->lengthInSamples;
+    if (!isPlausibleRate(rate) || length <= 0 || reader->numChannels < 1)
+    {
+        juce::Logger::writeToLog("Error: Unable to read IR file");
+        errors.fileUnreadable.store(true);
+        return false;
+    }
+    const double duration = (double)length / rate;
+    if (duration > longestSeconds)
+    {
+        juce::Logger::writeToLog("Error: IR too long: " + juce::String(length) + " samples, " + juce::String(duration) +
+                                 " seconds");
+        errors.fileTooLong.store(true);
+        return false;
+    }
+
+    const int channels = juce::jlimit(1, 2, (int)reader->numChannels);
+    const int frames = (int)std::min<juce::int64>(length, (juce::int64)rate);
+    juce::AudioBuffer<float> read(channels, frames);
+    if (!reader->read(&read, 0, frames, 0, true, channels > 1) || !allFinite(read))
+    {
+        juce::Logger::writeToLog("Error: Unable to read IR file");
+        errors.fileUnreadable.store(true);
+        return false;
+    }
+
+    samples = std::move(read);
+    sampleRate = rate;
+    path = filePath;
+    return true;
+}
+
+juce::String CustomImpulseResponse::encode(const juce::AudioBuffer<float>& buffer, double rate)
+{
+    if (buffer.getNumSamples() == 0 || buffer.getNumChannels() == 0)
+        return {};
+    juce::MemoryBlock bytes;
+    {
+        auto* stream = new juce::MemoryOutputStream(bytes, false);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(stream, rate, 1, 32, {}, 0));
+        if (writer == nullptr)
+        {
+            delete stream;
+            return {};
+        }
+        const float* first[] = {buffer.getReadPointer(0)};
+        writer->writeFromFloatArrays(first, 1, buffer.getNumSamples());
+    }
+    return bytes.toBase64Encoding();
+}
+
+juce::AudioBuffer<float> CustomImpulseResponse::decode(const juce::String& text, double targetRate)
+{
+    juce::AudioBuffer<float> result;
+    if (text.isEmpty() || !base64CountIsPlausible(text))
+        return result;
+    juce::MemoryBlock bytes;
+    if (!bytes.fromBase64Encoding(text))
+        return result;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(
+        wav.createReaderFor(new juce::MemoryInputStream(bytes, false), true));
+    if (reader == nullptr || !isPlausibleRate(reader->sampleRate) || reader->numChannels < 1 ||
+        reader->lengthInSamples <= 0 || (double)reader->lengthInSamples / reader->sampleRate > longestSeconds)
+        return result;
+
+    juce::AudioBuffer<float> read((int)reader->numChannels, (int)reader->lengthInSamples);
+    if (!reader->read(&read, 0, read.getNumSamples(), 0, true, true) || !allFinite(read))
+        return result;
+
+    if (!isPlausibleRate(targetRate))
+        return result;
+    const double ratio = reader->sampleRate / targetRate;
+    if (ratio == 1.0)
+        return read;
+    resample(read, result, ratio);
+    return result;
+}
+
+void CustomImpulseResponse::resample(const juce::AudioBuffer<float>& in, juce::AudioBuffer<float>& out, double ratio)
+{
+    const int frames = (int)std::floor((double)in.getNumSamples() / ratio);
+    out.setSize(in.getNumChannels(), std::max(0, frames));
+    out.clear();
+    for (int ch = 0; ch < in.getNumChannels(); ++ch)
+    {
+        juce::LagrangeInterpolator interpolator;
+        interpolator.reset();
+        interpolator.process(ratio, in.getReadPointer(ch), out.getWritePointer(ch), out.getNumSamples(),
+                             in.getNumSamples(), 0);
+    }
+}

@@ -1,0 +1,201 @@
+// The plug-in state: the "TonedialState" document, its older form, and restoring module states.
+#include "dsp/cab/CabProcessor.h"
+#include "processor/TonedialProcessorBase.h"
+
+namespace
+{
+// A damaged document falls back to these limits instead of reaching the processor.
+constexpr int narrowestUi = 486;
+constexpr int widestUi = 4860;
+constexpr int defaultUiWidth = 1000;
+
+bool isCabChoice(int value)
+{
+    return value >= (int)CabChoice::cab1 && value <= (int)CabChoice::cab3;
+}
+
+struct SuspendedProcessing
+{
+    explicit SuspendedProcessing(juce::AudioProcessor& p) : processor(p) { processor.suspendProcessing(true); }
+    ~SuspendedProcessing() { processor.suspendProcessing(false); }
+    juce::AudioProcessor& processor;
+};
+} // namespace
+
+void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
+{
+    juce::Logger::writeToLog("entering getStateInformation (base tonedial)");
+    juce::XmlElement state("TonedialState");
+    state.setAttribute("versionNumber", product.version);
+    if (auto parameterXml = parameters.copyState().createXml())
+        state.addChildElement(parameterXml.release());
+    state.setAttribute("uiWidth", uiWidth);
+    state.setAttribute("monoOn", getMonoInputMode() ? 1 : 0);
+    state.setAttribute("cabIrValue", requestedCab.load());
+    state.setAttribute("ultraQualityOn", isHighQuality() ? 1 : 0);
+    state.setAttribute("customIrPath", customIr.path);
+    state.setAttribute("customIrWavData", CustomImpulseResponse::encode(customIr.samples, customIr.sampleRate));
+    state.setAttribute("customIrSampleRate", customIr.sampleRate);
+
+    juce::MemoryBlock additional;
+    writeAdditionalState(additional);
+    if (additional.getSize() > 0)
+        state.setAttribute("childState", additional.toBase64Encoding());
+
+    state.addChildElement(graph->createXml().release());
+    copyXmlToBinary(state, destination);
+}
+
+void TonedialProcessorBase::setStateInformation(const void* data, int sizeInBytes)
+{
+    juce::Logger::writeToLog("entering setStateInformation at " + juce::Time::getCurrentTime().toISO8601(true));
+    const SuspendedProcessing suspended(*this);
+
+    auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr)
+    {
+        juce::Logger::writeToLog("Error: stateXml is null. Can not load state.");
+        return;
+    }
+    if (!xml->hasAttribute("versionNumber"))
+    {
+        juce::Logger::writeToLog("Loading legacy state");
+        xml = loadOldState(data, sizeInBytes);
+        if (xml == nullptr)
+            return;
+    }
+    if (!xml->hasTagName("TonedialState"))
+        return;
+
+    const int width = xml->getIntAttribute("uiWidth", defaultUiWidth);
+    uiWidth = width >= narrowestUi && width <= widestUi ? width : defaultUiWidth;
+    setMonoInputMode(xml->getBoolAttribute("monoOn", true));
+    const int cabChoice = xml->getIntAttribute("cabIrValue", 0);
+    requestedCab.store(isCabChoice(cabChoice) ? cabChoice : (int)CabChoice::cab1);
+    setHighQuality(xml->getBoolAttribute("ultraQualityOn", true));
+    customIr.path = xml->getStringAttribute("customIrPath");
+    const double irRate = xml->getDoubleAttribute("customIrSampleRate", 0.0);
+    customIr.sampleRate = CustomImpulseResponse::isPlausibleRate(irRate) ? irRate : 0.0;
+    customIr.samples =
+        customIr.sampleRate > 0.0
+            ? CustomImpulseResponse::decode(xml->getStringAttribute("customIrWavData"), customIr.sampleRate)
+            : juce::AudioBuffer<float>();
+    if (customIr.samples.getNumSamples() == 0)
+        customIr.sampleRate = 0.0;
+
+    auto* parameterXml = xml->getChildByName(parameters.state.getType());
+    juce::Logger::writeToLog(juce::String("Loading param tree, found: ") + (parameterXml != nullptr ? "yes" : "no"));
+    if (parameterXml != nullptr)
+    {
+        // Out-of-range or non-finite values fall back to each parameter's default.
+        auto restored = juce::ValueTree::fromXml(*parameterXml);
+        for (auto child : restored)
+        {
+            const auto id = child.getProperty("id").toString();
+            const auto value = (double)child.getProperty("value");
+            if (auto* p = dynamic_cast<juce::RangedAudioParameter*>(parameters.getParameter(id)))
+            {
+                const auto& range = p->getNormalisableRange();
+                if (!std::isfinite(value) || value < range.start || value > range.end)
+                    child.setProperty("value", range.convertFrom0to1(p->getDefaultValue()), nullptr);
+            }
+        }
+        parameters.replaceState(restored);
+    }
+
+    auto* graphXml = xml->getChildByName("FILTERGRAPH");
+    juce::Logger::writeToLog(juce::String("Loading graph state, found: ") + (graphXml != nullptr ? "yes" : "no"));
+    if (graphXml != nullptr)
+    {
+        juce::Logger::writeToLog("Loading graph state");
+        restoreGraphState(*graphXml);
+    }
+
+    updateNodeChannelsAndConnections();
+    initializeModules();
+    updateChannelConfig();
+    onStateRestored();
+
+    const auto childState = xml->getStringAttribute("childState");
+    if (childState.isNotEmpty() && base64CountIsPlausible(childState))
+    {
+        juce::MemoryBlock block;
+        if (block.fromBase64Encoding(childState) && block.getSize() > 0)
+            readAdditionalState(block.getData(), (int)block.getSize());
+    }
+}
+
+void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
+{
+    if (!element.hasTagName("FILTERGRAPH"))
+    {
+        juce::Logger::writeToLog("No graph state found in XML");
+        return;
+    }
+    Quillon::ProcessorGraph saved(&moduleConstructors);
+    saved.restoreFromXml(element);
+    for (auto* node : saved.graph.getNodes())
+    {
+        auto live = graph->graph.getNodeForId(node->nodeID);
+        if (live == nullptr)
+        {
+            juce::Logger::writeToLog(
+                "Node not found in graph. Factory ID: " + node->properties["factoryId"].toString() +
+                " Instance ID: " + node->properties["nodeInstanceId"].toString());
+            continue;
+        }
+        juce::Logger::writeToLog("Found Node of type: " + live->getProcessor()->getName() +
+                                 " with instance ID: " + node->properties["nodeInstanceId"].toString());
+        juce::MemoryBlock moduleState;
+        node->getProcessor()->getStateInformation(moduleState);
+        live->getProcessor()->setStateInformation(moduleState.getData(), (int)moduleState.getSize());
+    }
+}
+
+std::unique_ptr<juce::XmlElement> TonedialProcessorBase::loadOldState(const void* data, int size)
+{
+    auto old = getXmlFromBinary(data, size);
+    if (old == nullptr)
+    {
+        juce::Logger::writeToLog("Error: oldStateXml is null. Can not load state.");
+        return nullptr;
+    }
+    juce::Logger::writeToLog("old state:" + old->toString());
+
+    auto state = std::make_unique<juce::XmlElement>("TonedialState");
+    auto* parameterXml = new juce::XmlElement("PARAMETERS");
+    for (auto* p : old->getChildWithTagNameIterator("PARAM"))
+    {
+        auto* param = parameterXml->createNewChildElement("PARAM");
+        param->setAttribute("id", p->getStringAttribute("id"));
+        param->setAttribute("value", p->getDoubleAttribute("value", 0.0));
+    }
+    state->addChildElement(parameterXml);
+    for (int i = 0; i < old->getNumAttributes(); ++i)
+        state->setAttribute(old->getAttributeName(i), old->getAttributeValue(i));
+
+    if (old->hasAttribute("customIrPath"))
+    {
+        const auto path = old->getStringAttribute("customIrPath");
+        const bool customChosen = state->getIntAttribute("cabIrValue") == (int)CabChoice::custom;
+        if (customChosen || (juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile()))
+        {
+            if (setCustomIRPath(path))
+            {
+                state->setAttribute("customIrWavData",
+                                    CustomImpulseResponse::encode(customIr.samples, customIr.sampleRate));
+                state->setAttribute("customIrSampleRate", customIr.sampleRate);
+            }
+            else if (customChosen)
+            {
+                state->setAttribute("cabIrValue", (int)CabChoice::noCab);
+            }
+        }
+        else
+        {
+            state->removeAttribute("customIrPath");
+        }
+    }
+    juce::Logger::writeToLog("new state tree: " + state->toString());
+    return state;
+}

@@ -1,0 +1,143 @@
+#include "variants/first/TonedialProcessor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "dsp/amp/AmpProcessor.h"
+#include "dsp/cab/CabProcessor.h"
+#include "variants/common/KnobMapping.h"
+#include "variants/first/KelvorProduct.h"
+
+namespace first
+{
+namespace
+{
+// The printed numbers of the gain knob stand at these positions (both on the 0 to 10 scale).
+constexpr KnobPoint gainKnobPoints[] = {{0.8f, 1.0f}, {1.8f, 2.0f}, {2.7f, 3.0f}, {3.8f, 4.0f}, {4.8f, 5.0f},
+                                        {5.8f, 6.0f}, {6.7f, 7.0f}, {7.8f, 8.0f}, {8.9f, 9.0f}};
+
+constexpr double rateTolerance = 0.0001;
+constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
+constexpr double cabinetRate = 96000.0;
+
+ModuleConstructorMap moduleConstructors()
+{
+    auto map = TonedialProcessorBase::getBaseModuleConstructors(ampModels());
+    map.emplace(5,
+                []
+                {
+                    tonedial::BinaryResource irs[3];
+                    for (int i = 0; i < 3; ++i)
+                        irs[i] = tonedial::getBinaryResource(product().assets, cabinetAssets[i]);
+                    return std::make_unique<CabProcessor>(irs[0].data, irs[0].size, cabinetRate, irs[1].data,
+                                                          irs[1].size, cabinetRate, irs[2].data, irs[2].size,
+                                                          cabinetRate, false, false);
+                });
+    return map;
+}
+} // namespace
+
+ParameterList TonedialProcessor::createParameters()
+{
+    auto list = TonedialProcessorBase::createParameters();
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::ampGain, "Amp Gain",
+                                                               makeKnobRange(gainKnobPoints), 4.0f));
+    list.push_back(std::make_unique<juce::AudioParameterChoice>(tonedial::ids::channel, "Pedal",
+                                                                juce::StringArray{"Off", "On"}, 1));
+    list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::reverbOn, "Reverb On", true));
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(
+        tonedial::ids::reverbLevel, "Reverb Level", juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f), 35.0f));
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(
+        tonedial::ids::reverbSize, "Reverb Size", juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f), 35.0f));
+    return list;
+}
+
+TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(product(), moduleConstructors(), createParameters())
+{
+    reverbOnParameter =
+        dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
+    if (!guiState.hasProperty("lastReverbState"))
+        writeGuiState("lastReverbState", reverbOnParameter != nullptr && reverbOnParameter->get());
+
+    channelParameter =
+        dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
+    if (channelParameter != nullptr)
+        channelParameter->addListener(this);
+    if (reverbOnParameter != nullptr)
+        reverbOnParameter->addListener(this);
+
+    loadDefaultModulesSettings();
+    updateNodeChannelsAndConnections();
+    initializeModules();
+    finishConstruction();
+}
+
+TonedialProcessor::~TonedialProcessor()
+{
+    juce::Logger::writeToLog("TonedialProcessor destructor");
+    if (reverbOnParameter != nullptr)
+        reverbOnParameter->removeListener(this);
+    if (channelParameter != nullptr)
+        channelParameter->removeListener(this);
+    juce::Logger::writeToLog("TonedialProcessor destructor end");
+}
+
+juce::AudioProcessorEditor* TonedialProcessor::createEditor()
+{
+    return nullptr;
+}
+
+int TonedialProcessor::getLatencyForSampleRate() const
+{
+    static constexpr std::pair<double, int> table[] = {{44100.0, 3}, {48000.0, 3},   {88200.0, 0},
+                                                       {96000.0, 0}, {176400.0, 13}, {192000.0, 13}};
+    const double rate = getPlaySampleRate();
+    for (const auto& [listed, latency] : table)
+        if (std::abs(rate - listed) <= rateTolerance)
+            return latency;
+    return 0;
+}
+
+void TonedialProcessor::loadDefaultModulesSettings()
+{
+    juce::Logger::writeToLog("entering loadDefaultModulesSettings (derived tonedial)");
+    writeGuiState("ampClipperIn", -1.5);
+    writeGuiState("ampClipperOut", 1.0);
+    writeGuiState("ampDspOut", 3.0);
+    writeGuiState("keltroDrive", 22.0);
+    writeGuiState("keltroAmount", (double)0.32f);
+    writeGuiState("keltroOutBoost", 3.0);
+}
+
+void TonedialProcessor::initializeModules()
+{
+    juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
+    TonedialProcessorBase::initializeModules();
+    if (channelParameter != nullptr)
+        channelParameter->sendValueChangedMessageToListeners(channelParameter->getValue());
+}
+
+void TonedialProcessor::parameterValueChanged(int parameterIndex, float newValue)
+{
+    TonedialProcessorBase::parameterValueChanged(parameterIndex, newValue);
+}
+
+void TonedialProcessor::writeAdditionalState(juce::MemoryBlock& destination)
+{
+    if (auto xml = additionalState.createXml())
+        copyXmlToBinary(*xml, destination);
+}
+
+void TonedialProcessor::readAdditionalState(const void* data, int size)
+{
+    if (auto xml = getXmlFromBinary(data, size))
+    {
+        auto tree = juce::ValueTree::fromXml(*xml);
+        if (tree.isValid())
+            additionalState.copyPropertiesAndChildrenFrom(tree, nullptr);
+    }
+}
+
+juce::AudioProcessor* createPluginFilter()
+{
+    return new (std::nothrow) TonedialProcessor();
+}
+} // namespace first

@@ -1,0 +1,38 @@
+#pragma once
+// Kelvor's processor: its own parameters (the gain knob's map, the pedal switch, reverb controls),
+// its latency table and tail, the amplifier tuning defaults and the editor state that travels with
+// the project.
+#include "processor/TonedialProcessorBase.h"
+
+namespace first
+{
+class TonedialProcessor : public TonedialProcessorBase
+{
+public:
+    TonedialProcessor();
+    ~TonedialProcessor() override;
+
+    static ParameterList createParameters();
+
+    double getTailLengthSeconds() const override { return 10.0; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return false; }
+
+    juce::ValueTree additionalState{"additionalState"};
+    juce::Value backPanelOpen{juce::var(false)};
+
+protected:
+    void writeAdditionalState(juce::MemoryBlock& destination) override;
+    void readAdditionalState(const void* data, int size) override;
+    int getLatencyForSampleRate() const override;
+    void loadDefaultModulesSettings() override;
+    void initializeModules() override;
+    void parameterValueChanged(int parameterIndex, float newValue) override;
+
+private:
+    juce::AudioParameterBool* reverbOnParameter = nullptr;
+};
+
+// A new processor, or null when it cannot be allocated: what the VST3 entry hands to the host.
+juce::AudioProcessor* createPluginFilter();
+} // namespace first
