@@ -35,7 +35,7 @@ std::string assetName(const fs::path& file)
     auto extension = file.extension().string();
     std::string name = stem + "_" + (extension.empty() ? std::string() : extension.substr(1));
     for (auto& c : name)
-        if (! (std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
             c = '_';
     return name;
 }
@@ -58,7 +58,7 @@ std::uint64_t contentHash(const fs::path& file)
     {
         for (std::streamsize i = 0; i < in.gcount(); ++i)
             h = (h ^ static_cast<unsigned char>(buffer[i])) * 1099511628211ull;
-        if (! in)
+        if (!in)
             break;
     }
     return h;
@@ -113,13 +113,13 @@ int main(int argc, char** argv)
         for (auto& c : asset.symbol)
             if (c == ':')
                 c = '_';
-        if (! names.insert(asset.name).second)
+        if (!names.insert(asset.name).second)
         {
             std::cerr << "make_catalogue: two assets are named " << asset.name << "\n";
             return 1;
         }
         const auto [it, fresh] = hashes.emplace(nameHash(asset.name), asset.name);
-        if (! fresh)
+        if (!fresh)
         {
             std::cerr << "make_catalogue: " << asset.name << " and " << it->second << " share a hash\n";
             return 1;
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
     s << "    default:\n        break;\n    }\n    size = 0;\n    return nullptr;\n}\n";
     s << "} // namespace " << ns << "::BinaryData\n";
 
-    if (! writeIfChanged(header, h.str()) || ! writeIfChanged(source, s.str()))
+    if (!writeIfChanged(header, h.str()) || !writeIfChanged(source, s.str()))
     {
         std::cerr << "make_catalogue: cannot write the catalogue\n";
         return 1;
