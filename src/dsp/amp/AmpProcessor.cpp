@@ -1,0 +1,78 @@
+#include "dsp/amp/AmpProcessor.h"
+
+namespace
+{
+const juce::Identifier clipperInProperty{"ampClipperIn"};
+const juce::Identifier clipperOutProperty{"ampClipperOut"};
+const juce::Identifier dspOutProperty{"ampDspOut"};
+constexpr double defaultClipperInDb = -3.0;
+constexpr double defaultClipperOutDb = 3.0;
+constexpr double defaultDspOutDb = 0.0;
+} // namespace
+
+AmpProcessor::AmpProcessor(const std::vector<AmpModelData>& models)
+    : TarnwellProcessorModuleBase("Amp", 0, stereoBuses())
+{
+    for (auto& chain : chains)
+        chain = AmpDspChain::create(models);
+    auto& tree = getState();
+    tree.setProperty(clipperInProperty, defaultClipperInDb, nullptr);
+    tree.setProperty(clipperOutProperty, defaultClipperOutDb, nullptr);
+    tree.setProperty(dspOutProperty, defaultDspOutDb, nullptr);
+}
+
+AmpProcessor::~AmpProcessor()
+{
+    chains[1].reset();
+    chains[0].reset();
+}
+
+void AmpProcessor::prepareToPlay(double sampleRate, int maximumBlockSize)
+{
+    TarnwellProcessorModuleBase::prepareToPlay(sampleRate, maximumBlockSize);
+    for (auto& chain : chains)
+        chain->prepare(sampleRate, maximumBlockSize);
+}
+
+void AmpProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (isBypassOn())
+        return;
+    const auto channels = juce::jmin(buffer.getNumChannels(), numChains);
+    for (int channel = 0; channel < channels; ++channel)
+        chains[static_cast<size_t>(channel)]->process(buffer.getWritePointer(channel), buffer.getNumSamples());
+}
+
+void AmpProcessor::reset()
+{
+    for (auto& chain : chains)
+        chain->reset();
+}
+
+void AmpProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == clipperInProperty || property == clipperOutProperty)
+        setClipperIOParams(tree.getProperty(clipperInProperty, defaultClipperInDb),
+                           tree.getProperty(clipperOutProperty, defaultClipperOutDb));
+    else if (property == dspOutProperty)
+        setGainParameters(0.0, tree.getProperty(dspOutProperty, defaultDspOutDb));
+}
+
+void AmpProcessor::setClipperIOParams(double inputDb, double outputDb)
+{
+    juce::Logger::writeToLog("AmpProcessor::setClipperIOParams: " + juce::String(inputDb) + " " +
+                             juce::String(outputDb));
+    for (auto& chain : chains)
+        chain->setClipperGains(static_cast<float>(inputDb), static_cast<float>(outputDb));
+    getState().setProperty(clipperInProperty, inputDb, nullptr);
+    getState().setProperty(clipperOutProperty, outputDb, nullptr);
+}
+
+void AmpProcessor::setGainParameters(double inputDb, double outputDb)
+{
+    juce::Logger::writeToLog("AmpProcessor::setGainParameters: " + juce::String(inputDb) + ", " +
+                             juce::String(outputDb));
+    for (auto& chain : chains)
+        chain->setGains(static_cast<float>(inputDb), static_cast<float>(outputDb));
+    getState().setProperty(dspOutProperty, outputDb, nullptr);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// AmpProcessor: the amplifier module ("Amp"), one AmpDspChain for each channel of a stereo bus. The
+// product supplies its amp models; the processor reaches the chains to set the knob, the model and
+// the quality (always both chains, chain 0 first).
+//
+// State properties (dB): "ampClipperIn" (-3), "ampClipperOut" (3), "ampDspOut" (0).
+//
+//   AmpProcessor(models)                    the product's amp models, in index order.
+//   setClipperIOParams(input dB, output dB) both chains' pre-clipper gains; written to the state.
+//   setGainParameters(input dB, output dB)  both chains' gains; "ampDspOut" becomes the output.
+//   getChain(channel)                       0 or 1.
+//
+// Threads: the setters and the state tree on the message thread (the chains take the values
+// through atomics); processBlock on the audio thread. Bypassed, the block passes unchanged.
+#include "dsp/amp/AmpDspChain.h"
+
+#include "core/modules/TarnwellProcessorModuleBase.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class AmpProcessor : public TarnwellProcessorModuleBase
+{
+public:
+    static constexpr int numChains = 2;
+
+    explicit AmpProcessor(const std::vector<AmpModelData>& models);
+    ~AmpProcessor() override;
+
+    void prepareToPlay(double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override { reset(); }
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void reset() override;
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+
+    void setClipperIOParams(double inputDb, double outputDb);
+    void setGainParameters(double inputDb, double outputDb);
+
+    AmpDspChain& getChain(int channel) noexcept { return *chains[static_cast<size_t>(channel)]; }
+
+private:
+    std::array<std::unique_ptr<AmpDspChain>, numChains> chains;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AmpProcessor)
+};
