@@ -104,13 +104,13 @@ constexpr float minusTwoLog2e = -2.0f * 1.44269504088896341f;
     return 1.0f + power * wholePower;
 }
 
-// Shape of one kernel: G groups of `lanes` units a pass, S partial sums over the recurrent inputs
-// (more independent additions when a pass has few rows), and whether the activations of a pass run
-// straight after it or after all passes.
-template <int H, int G, int S, bool deferActivation>
+// One kernel: G groups of `lanes` units a pass, i.e. 4G accumulators, as many as the registers
+// hold next to the weights and the broadcast input. All passes run before the activations, so that
+// the activations of all groups are independent of each other and overlap.
+template <int H, int G>
 struct Kernel
 {
-    static_assert(H % (lanes * G) == 0 && H % S == 0);
+    static_assert(H % (lanes * G) == 0);
     static constexpr int groups = H / lanes;
     static constexpr int passes = groups / G;
     static constexpr int rows = 4 * G;
@@ -126,45 +126,31 @@ struct Kernel
         const Vec* recurrent = pass + 3 * rows;
         const Vec signalVec = broadcast(signal), knobVec = broadcast(knob);
 
-        Vec partial[S][rows];
+        Vec sum[rows];
 #pragma GCC unroll 64
         for (int r = 0; r < rows; ++r)
-        {
-            partial[0][r] = bias[r] + signalWeights[r] * signalVec + knobWeights[r] * knobVec;
-#pragma GCC unroll 8
-            for (int s = 1; s < S; ++s)
-                partial[s][r] = Vec{};
-        }
+            sum[r] = bias[r] + signalWeights[r] * signalVec + knobWeights[r] * knobVec;
 #pragma GCC unroll 4
-        for (int k = 0; k < H; k += S)
+        for (int k = 0; k < H; ++k)
         {
-#pragma GCC unroll 8
-            for (int s = 0; s < S; ++s)
-            {
-                const Vec h = broadcast(hiddenOld[k + s]);
-                const Vec* column = recurrent + (k + s) * rows;
+            const Vec h = broadcast(hiddenOld[k]);
+            const Vec* column = recurrent + k * rows;
 #pragma GCC unroll 64
-                for (int r = 0; r < rows; ++r)
-                    partial[s][r] += column[r] * h;
-            }
+            for (int r = 0; r < rows; ++r)
+                sum[r] += column[r] * h;
         }
 #pragma GCC unroll 64
         for (int r = 0; r < rows; ++r)
-        {
-#pragma GCC unroll 8
-            for (int s = 1; s < S; ++s)
-                partial[0][r] += partial[s][r];
-            sums[r] = partial[0][r];
-        }
+            sums[r] = sum[r];
     }
 
     // Stage by stage across the groups, so that neighbouring instructions are independent.
-    [[gnu::always_inline]] static inline void activate(Vec* sums, int first, int last, Vec* cell, Vec* hiddenNew,
-                                                       const Vec* dense, Vec& out)
+    [[gnu::always_inline]] static inline void activate(const Vec* sums, Vec* cell, Vec* hiddenNew, const Vec* dense,
+                                                       Vec& out)
     {
         Vec inputDen[groups], forgetDen[groups], cellDen[groups], outputDen[groups], stateDen[groups];
 #pragma GCC unroll 16
-        for (int g = first; g < last; ++g)
+        for (int g = 0; g < groups; ++g)
         {
             inputDen[g] = onePlusExp2(sums[4 * g]);
             forgetDen[g] = onePlusExp2(sums[4 * g + 1]);
@@ -172,19 +158,19 @@ struct Kernel
         }
         // c = c * f + i * g = c / df + (2 - dg) / (di dg), over one common denominator.
 #pragma GCC unroll 16
-        for (int g = first; g < last; ++g)
+        for (int g = 0; g < groups; ++g)
         {
             const Vec inputCellDen = inputDen[g] * cellDen[g];
             cell[g] = divide(cell[g] * inputCellDen + (2.0f - cellDen[g]) * forgetDen[g], inputCellDen * forgetDen[g]);
         }
 #pragma GCC unroll 16
-        for (int g = first; g < last; ++g)
+        for (int g = 0; g < groups; ++g)
         {
             outputDen[g] = onePlusExp2(sums[4 * g + 3]);
             stateDen[g] = onePlusExp2(minusTwoLog2e * cell[g]);
         }
 #pragma GCC unroll 16
-        for (int g = first; g < last; ++g)
+        for (int g = 0; g < groups; ++g)
         {
             hiddenNew[g] = divide(2.0f - stateDen[g], outputDen[g] * stateDen[g]);
             out += dense[g] * hiddenNew[g];
@@ -205,16 +191,11 @@ struct Kernel
             Vec* hiddenNew = reinterpret_cast<Vec*>(buffers.hidden + (current ^ 1) * H);
             const float signalNow = signal[t], knobNow = knob[t];
             Vec sums[4 * groups];
-            Vec output = {};
 #pragma GCC unroll 16
             for (int p = 0; p < passes; ++p)
-            {
                 sumGates(gates + p * passSize, signalNow, knobNow, hiddenOld, sums + p * rows);
-                if constexpr (!deferActivation)
-                    activate(sums, p * G, p * G + G, cell, hiddenNew, dense, output);
-            }
-            if constexpr (deferActivation)
-                activate(sums, 0, groups, cell, hiddenNew, dense, output);
+            Vec output = {};
+            activate(sums, cell, hiddenNew, dense, output);
             out[t] = sumLanes(output) + buffers.denseBias;
             current ^= 1;
         }
@@ -222,9 +203,9 @@ struct Kernel
     }
 };
 
-// The fastest shapes measured for each width.
-using Kernel48 = Kernel<48, 3, 1, false>;
-using Kernel32 = Kernel<32, lanes == 16 ? 1 : 2, lanes == 16 ? 4 : 1, lanes != 8>;
+// The fastest shapes measured, the same for every width: 12 and 8 accumulators.
+using Kernel48 = Kernel<48, 3>;
+using Kernel32 = Kernel<32, 2>;
 
 } // namespace
 
