@@ -194,6 +194,9 @@ Node::Ptr ProcessorGraph::createNodeFromXml(const juce::XmlElement& element)
     auto node = graph.addNode(std::move(processor), NodeID{(juce::uint32)uid}, UpdateKind::sync);
     if (node == nullptr)
         return nullptr;
+    // Adding a graph's own input or output node sets it to the graph's channel counts: the saved
+    // layout comes back on top of that.
+    node->getProcessor()->setBusesLayout(layout);
 
     for (auto* p : element.getChildWithTagNameIterator("PROPERTY"))
     {
