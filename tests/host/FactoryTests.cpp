@@ -5,6 +5,8 @@
 #include "fixture/PassThroughProcessor.h"
 #include "host/ModuleListing.h"
 
+#include <pluginterfaces/base/ipluginbase.h>
+
 #include <gtest/gtest.h>
 
 namespace tonedial::host::testing
@@ -48,6 +50,44 @@ TEST(Factory, ModuleExportsOnlyTheEntryPoints)
     for (const auto* hidden : {"tonedialJuceGetPluginFactory", "_Z18createPluginFilterv",
                                "_ZN4juce14AudioProcessorD2Ev", "_ZN4juce6StringC1EPKc"})
         EXPECT_EQ(module.getFunction(hidden), nullptr) << hidden;
+}
+
+TEST(Factory, RefusesClassIndicesAndClassIdsItDoesNotHave)
+{
+    using namespace Steinberg;
+    juce::DynamicLibrary module;
+    ASSERT_TRUE(module.open(moduleBinaryOf(fixtureBundle()).getFullPathName()));
+    auto* enter = reinterpret_cast<bool (*)(void*)>(module.getFunction("ModuleEntry"));
+    auto* leave = reinterpret_cast<bool (*)()>(module.getFunction("ModuleExit"));
+    auto* getFactory = reinterpret_cast<GetFactoryProc>(module.getFunction("GetPluginFactory"));
+    ASSERT_TRUE(enter != nullptr && leave != nullptr && getFactory != nullptr);
+    ASSERT_TRUE(enter(module.getNativeHandle()));
+    auto* factory = getFactory();
+    ASSERT_NE(factory, nullptr);
+    auto* third = static_cast<IPluginFactory3*>(nullptr);
+    ASSERT_EQ(factory->queryInterface(IPluginFactory3_iid, reinterpret_cast<void**>(&third)), kResultOk);
+
+    const auto count = factory->countClasses();
+    EXPECT_EQ(count, 3);
+    for (const auto index : {-1, count, count + 100})
+    {
+        PClassInfo info{};
+        PClassInfo2 info2{};
+        PClassInfoW infoW{};
+        EXPECT_EQ(factory->getClassInfo(index, &info), kInvalidArgument) << index;
+        EXPECT_EQ(third->getClassInfo2(index, &info2), kInvalidArgument) << index;
+        EXPECT_EQ(third->getClassInfoUnicode(index, &infoW), kInvalidArgument) << index;
+    }
+    EXPECT_EQ(factory->getClassInfo(0, nullptr), kInvalidArgument);
+
+    const TUID unknownClass = INLINE_UID(0x01234567, 0x89ABCDEF, 0x01234567, 0x89ABCDEF);
+    void* object = &object;
+    EXPECT_NE(factory->createInstance(unknownClass, FUnknown_iid, &object), kResultOk);
+    EXPECT_EQ(object, nullptr);
+
+    third->release();
+    factory->release();
+    leave();
 }
 
 } // namespace
