@@ -11,6 +11,7 @@
 //   setDenseWeights(H, bias)
 //   setWeights(LstmWeights)                all of the above; throws std::invalid_argument on a size
 //                                          mismatch. Gate order is PyTorch's: input, forget, cell, output.
+//                                          Setting weights leaves the state as it was.
 //   reset()                                clears the cell and hidden state.
 //   process(signal, knob, out, n)          n steps; `out` may be `signal` (in place).
 //   step(signal, knob)                     one step, returns the output.
