@@ -3,6 +3,8 @@
 
     /usr/bin/python3 studio/skins/render.py kelvor            # Kelvor's front
     /usr/bin/python3 studio/skins/render.py kelvor-back       # Kelvor's back panel
+    /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons
+    /usr/bin/python3 studio/skins/render.py tuner             # the tuner's pictures, shared
     /usr/bin/python3 studio/skins/render.py all               # every scene, and the fonts
     /usr/bin/python3 studio/skins/render.py kelvor --only 'Switch*' --preview
 
@@ -34,6 +36,8 @@ NICENESS = 10
 SCENES = {
     "kelvor": ("kelvor", "scenes.kelvor_assets"),
     "kelvor-back": ("kelvor", "scenes.kelvor_back"),
+    "kelvor-icons": ("kelvor", "scenes.kelvor_icons"),
+    "tuner": ("common", "scenes.tuner"),
 }
 
 

@@ -110,7 +110,7 @@ def back_plate(canvas):
         Legend("TIME", *_under("delay time"), 30, "semibold", 6), Legend("FEEDBACK", *_under("delay feedback"), 30, "semibold", 6),
         Legend("LEVEL", *_under("delay level"), 30, "semibold", 6),
         Legend("SYNC", 1160, 1352, 30, "semibold", 6), Legend("PING-PONG", 1648, 1352, 30, "semibold", 6),
-        Legend("ON", 1228, 1160, 20, "semibold", 3), Legend("ON", 1716, 1160, 20, "semibold", 3),
+        Legend("ON", 1228, 1146, 20, "semibold", 3), Legend("ON", 1716, 1146, 20, "semibold", 3),
         Legend("CAUTION: NO USER SERVICEABLE PARTS INSIDE", 690, 1395, 17, "medium", 3),
     ]
     ink = letter_mask(v, *legends)
@@ -120,10 +120,8 @@ def back_plate(canvas):
         scale_ink, scale_marks = knob_scale(v, knob_centre(name), STRIPS[strip][1], numbered)
         ink = np.maximum(ink, scale_ink)
         marks = np.maximum(marks, scale_marks)
-    # Orange rules frame the two sections.
-    rules = np.maximum(coverage(abs(v.y - 600) - 2) * coverage(abs(v.x - 506) - 250),
-                       coverage(abs(v.y - 600) - 2) * coverage(abs(v.x - 1660) - 560))
-    rules = np.maximum(rules, coverage(abs(v.x - 820) - 2) * coverage(abs(v.y - 900) - 440))
+    # An orange rule parts the two sections.
+    rules = coverage(abs(v.x - 820) - 2) * coverage(abs(v.y - 900) - 440)
     ink = np.maximum(ink, marks)
     printed = np.maximum(ink, rules)
     scuffs = scratches(v, 90, 22, 53)
@@ -165,7 +163,7 @@ def mono_cover(canvas):
     """A blanking plate screwed over the ping-pong switch when there is only one channel."""
     cx, cy = PING_PONG_SWITCH[0] + 111, PING_PONG_SWITCH[1] + 99
     v = Region(canvas, PING_PONG_SWITCH, (cx, cy))
-    d = v.box(-92, -70, 92, 70, 10)
+    d = v.box(-92, -64, 92, 64, 10)
     cast_shadow(v, coverage(d), 8)
     brushing = noise(v, 60, 61, 0.8)
     text = letter_mask(v, Legend("STEREO", 0, -12, 22, "bold", 5), Legend("ONLY", 0, 20, 22, "bold", 5))
@@ -173,8 +171,8 @@ def mono_cover(canvas):
           mix(STEEL.colour * channels(0.5 + 0.05 * brushing), rgb(0.01, 0.01, 0.011), text), 1 - 0.8 * text, 0.45,
           sheen=0.05 + 0.5 * np.exp(-((v.x + 20 + v.y * 0.4) / 60) ** 2))
     for x in (-70, 70):
-        screw(canvas, cx + x, cy - 48, FACE_SIZE, 9)
-        screw(canvas, cx + x, cy + 48, FACE_SIZE, 9)
+        screw(canvas, cx + x, cy - 44, FACE_SIZE, 9)
+        screw(canvas, cx + x, cy + 44, FACE_SIZE, 9)
 
 
 def static_back():
@@ -184,7 +182,7 @@ def static_back():
     vents(canvas)
     back_plate(canvas)
     vinyl_box(canvas, CABINET, seed=70)
-    name_plate(canvas, (2040, 1110), (400, 70), "TONEDIAL  KELVOR", seed=71, text_size=28, tracking=6)
+    name_plate(canvas, (2030, 1100), (460, 64), "TONEDIAL  KELVOR", seed=71, text_size=24, tracking=5)
     for name, strip in STRIP_OF_KNOB.items():
         x, y = KNOBS[name]
         STRIPS[strip][0].shadow(Region(canvas, (x - 20, y - 20, KNOB_SIZE + 40, KNOB_SIZE + 40), knob_centre(name)))
@@ -203,7 +201,7 @@ def dress(canvas, state):
         toggle_switch(canvas, PING_PONG_SWITCH, (1648, 1228), state.ping_pong_up, nut_radius=40)
     if state.sticker:
         paper_tape(canvas, FRONT_PANEL_BUTTON, (2141, 1364), "AMP", arrow=-1, hover=state.sticker_hover,
-                   half_length=200, tilt=-0.05, text_x=-40)
+                   half_length=185, tilt=-0.05, text_x=-5)
     return canvas
 
 

@@ -1,0 +1,65 @@
+"""Kelvor's application icons: the gain knob on a tile of the front panel's brushed steel."""
+import numpy as np
+
+from skinlib.canvas import Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
+from skinlib.jobs import Job, cut_out
+from skinlib.light import cast_shadow, develop, downsample, paint
+from skinlib.materials import HOT_ORANGE, PRINT_WHITE, brushed_grain, brushed_sheen
+from skinlib.parts import SkirtedKnob
+
+from scenes import kelvor as front
+
+ICON = 1024  # drawn once at this size, the smaller icons are filtered down from it
+POINTER_TRAVEL = 7.8  # the knob set to 8, well into the hot zone
+
+
+def icon(rounded):
+    """The icon at 1024 units: RGBA when `rounded` (a tile with a margin), else a full square."""
+    canvas = new_canvas(ICON, ICON)
+    v = Region(canvas, (0, 0, ICON, ICON), (ICON / 2, ICON / 2))
+    margin = 100 if rounded else 0
+    half = ICON / 2 - margin
+    tile = v.box(-half, -half, half, half, 185 if rounded else 0)
+    mask = coverage(tile)
+    grain = brushed_grain(v, 81)
+    sheen = brushed_sheen(v, ((380, 1.3, 140), (760, 0.6, 110)), grain)
+    r, angle = v.polar()
+    travel = (angle / front.KNOB_SWEEP + 0.5) * 10
+    ticks = coverage(abs(r - 392) - 22) * coverage(abs(travel * 4 - np.round(travel * 4)) * front.KNOB_SWEEP / 40 * r - 5)
+    ticks = ticks * smoothstep(-0.02, 0, travel) * smoothstep(10.02, 10, travel)
+    hot = smoothstep(6.65, 6.7, travel)
+    colour = mix(mix(front.PANEL_BLUE * channels(1 + 0.11 * grain), PRINT_WHITE, ticks * (1 - hot)), HOT_ORANGE, ticks * hot)
+    paint(v, mask, fillet(tile, 30) + 0.012 * grain + 0.7 * blur(ticks, 1), colour, 1 - ticks, 0.62, sheen=sheen * (1 - ticks))
+    knob = SkirtedKnob(skirt=300, collar=253, cap=207, knurl_teeth=64, accent=tuple(HOT_ORANGE))
+    knob_region = Region(canvas, (0, 0, ICON, ICON), (ICON / 2, ICON / 2 + 8))
+    knob.shadow(knob_region)
+    knob.draw(knob_region, front.travel_angle(POINTER_TRAVEL))
+    if not rounded:
+        return develop(canvas)
+    # The tile's own shadow lies on nothing: keep it in the alpha.
+    shade = blur(mask, 18)
+    picture = cut_out(canvas, mask)
+    alpha = np.maximum(picture[..., 3], 0.45 * downsample(np.roll(shade, 24, 0)))
+    picture[..., :3] *= (picture[..., 3] / np.maximum(alpha, 1e-4))[..., None]
+    picture[..., 3] = alpha
+    return picture
+
+
+def resized(picture, size):
+    from PIL import Image
+    channels_ = picture.shape[-1]
+    image = Image.fromarray((np.clip(picture, 0, 1) * 255 + 0.5).astype(np.uint8), "RGBA" if channels_ == 4 else "RGB")
+    return np.asarray(image.resize((size, size), Image.LANCZOS), np.float32) / 255
+
+
+def jobs():
+    return [
+        Job("Icon_OSX_1024.png", "images", lambda: icon(True)),
+        Job("Icon_OSX_512.png", "images", lambda: resized(icon(True), 512)),
+        Job("Icon_Win_1024.jpg", "images", lambda: icon(False)),
+        Job("Icon_Win_128.jpg", "images", lambda: resized(icon(False), 128)),
+    ]
+
+
+def preview():
+    return icon(True)
