@@ -76,3 +76,21 @@ void AmpProcessor::setGainParameters(double inputDb, double outputDb)
         chain->setGains(static_cast<float>(inputDb), static_cast<float>(outputDb));
     getState().setProperty(dspOutProperty, outputDb, nullptr);
 }
+
+void AmpProcessor::setKnob(float position, bool snap) noexcept
+{
+    for (auto& chain : chains)
+        chain->setKnob(position, snap);
+}
+
+void AmpProcessor::setAmpModel(int index) noexcept
+{
+    for (auto& chain : chains)
+        chain->setAmpModel(index);
+}
+
+void AmpProcessor::setUseSmallModel(bool useSmall) noexcept
+{
+    for (auto& chain : chains)
+        chain->setUseSmallModel(useSmall);
+}

@@ -8,6 +8,8 @@
 //   AmpProcessor(models)                    the product's amp models, in index order.
 //   setClipperIOParams(input dB, output dB) both chains' pre-clipper gains; written to the state.
 //   setGainParameters(input dB, output dB)  both chains' gains; "ampDspOut" becomes the output.
+//   setKnob(position, snap), setAmpModel(index), setUseSmallModel(flag)
+//                                           the same call on both chains, chain 0 first.
 //   getChain(channel)                       0 or 1.
 //
 // Threads: the setters and the state tree on the message thread (the chains take the values
@@ -36,6 +38,10 @@ public:
 
     void setClipperIOParams(double inputDb, double outputDb);
     void setGainParameters(double inputDb, double outputDb);
+
+    void setKnob(float position, bool snap) noexcept;
+    void setAmpModel(int index) noexcept;
+    void setUseSmallModel(bool useSmall) noexcept;
 
     AmpDspChain& getChain(int channel) noexcept { return *chains[static_cast<size_t>(channel)]; }
 

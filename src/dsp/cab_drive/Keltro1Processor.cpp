@@ -1,0 +1,95 @@
+#include "dsp/cab_drive/Keltro1Processor.h"
+
+#include "core/modules/SignalGuard.h"
+
+namespace
+{
+const juce::Identifier driveProperty{"keltroDrive"};
+const juce::Identifier amountProperty{"keltroAmount"};
+const juce::Identifier outBoostProperty{"keltroOutBoost"};
+constexpr float defaultDriveDb = 20.0f;
+constexpr float defaultAmount = 0.4f;
+constexpr float defaultOutBoostDb = 3.0f;
+constexpr float silenceDb = -100.0f;
+
+float gainFromDb(float db) noexcept
+{
+    return db > silenceDb ? std::pow(10.0f, db / 20.0f) : 0.0f;
+}
+} // namespace
+
+Keltro1Processor::Keltro1Processor() : TarnwellProcessorModuleBase("Keltro1", 0, stereoBuses())
+{
+    for (auto& model : models)
+        model = NeuralCabModel::create();
+    auto& tree = getState();
+    tree.setProperty(driveProperty, defaultDriveDb, nullptr);
+    tree.setProperty(amountProperty, defaultAmount, nullptr);
+    tree.setProperty(outBoostProperty, defaultOutBoostDb, nullptr);
+}
+
+Keltro1Processor::~Keltro1Processor()
+{
+    juce::Logger::writeToLog("Keltro1Processor::~Keltro1Processor()");
+}
+
+void Keltro1Processor::prepareToPlay(double sampleRate, int maximumBlockSize)
+{
+    TarnwellProcessorModuleBase::prepareToPlay(sampleRate, maximumBlockSize);
+    for (auto& model : models)
+        model->prepare(sampleRate);
+}
+
+void Keltro1Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processWithBypass(BypassMode::insert, buffer, [this](juce::AudioBuffer<float>& piece) { processModels(piece); });
+}
+
+void Keltro1Processor::processModels(juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto n = buffer.getNumSamples();
+    const auto channels = juce::jmin(buffer.getNumChannels(), numModels);
+    for (int channel = 0; channel < channels; ++channel)
+        tw::sanitiseSamples(buffer.getWritePointer(channel), n);
+
+    const float in = inputGain.load(std::memory_order_relaxed);
+    if (in != 1.0f)
+        buffer.applyGain(in);
+    for (int channel = 0; channel < channels; ++channel)
+        models[static_cast<size_t>(channel)]->process(buffer.getWritePointer(channel), n);
+    const float out = outputGain.load(std::memory_order_relaxed);
+    if (out != 1.0f)
+        buffer.applyGain(out);
+}
+
+void Keltro1Processor::reset()
+{
+    for (auto& model : models)
+        model->reset();
+}
+
+void Keltro1Processor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (property == driveProperty || property == outBoostProperty)
+        setTrimDB(tree.getProperty(driveProperty, defaultDriveDb),
+                  tree.getProperty(outBoostProperty, defaultOutBoostDb));
+    else if (property == amountProperty)
+        setAmount(tree.getProperty(amountProperty, defaultAmount));
+}
+
+void Keltro1Processor::setTrimDB(float driveDb, float outBoostDb)
+{
+    juce::Logger::writeToLog("Keltro1Processor::setTrimDB: " + juce::String(driveDb));
+    inputGain.store(gainFromDb(driveDb));
+    outputGain.store(gainFromDb(outBoostDb - driveDb));
+    getState().setProperty(driveProperty, driveDb, nullptr);
+    getState().setProperty(outBoostProperty, outBoostDb, nullptr);
+}
+
+void Keltro1Processor::setAmount(float amount)
+{
+    juce::Logger::writeToLog("Keltro1Processor::setAmount: " + juce::String(amount));
+    getState().setProperty(amountProperty, amount, nullptr);
+    for (auto& model : models)
+        model->setMix(amount);
+}
