@@ -5,6 +5,7 @@
     /usr/bin/python3 studio/skins/render.py kelvor-back       # Kelvor's back panel
     /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons
     /usr/bin/python3 studio/skins/render.py tuner             # the tuner's pictures, shared
+    /usr/bin/python3 studio/skins/render.py icons             # the vector icons and their bitmaps
     /usr/bin/python3 studio/skins/render.py all               # every scene, and the fonts
     /usr/bin/python3 studio/skins/render.py kelvor --only 'Switch*' --preview
 
@@ -82,15 +83,19 @@ def render_scene(name, pattern, preview):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("scenes", nargs="+", choices=[*SCENES, "fonts", "all"])
+    parser.add_argument("scenes", nargs="+", choices=[*SCENES, "fonts", "icons", "all"])
     parser.add_argument("--only", default="*", help="redraw only the files matching this pattern")
     parser.add_argument("--preview", action="store_true", help="also write the whole face to studio/skins/out")
     args = parser.parse_args()
     os.nice(NICENESS)
-    names = list(SCENES) if "all" in args.scenes else [s for s in args.scenes if s != "fonts"]
+    names = list(SCENES) if "all" in args.scenes else [s for s in args.scenes if s not in ("fonts", "icons")]
     if "fonts" in args.scenes or "all" in args.scenes:
         import fonts
         fonts.install()
+    if "icons" in args.scenes or "all" in args.scenes:
+        from scenes import icons
+        for file_name, size in icons.write_all(REPO):
+            print(f"  icons: {file_name:34s} {size / 1024:7.1f} kB")
     for name in names:
         render_scene(name, args.only, args.preview)
 
