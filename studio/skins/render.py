@@ -5,6 +5,7 @@
     /usr/bin/python3 studio/skins/render.py kelvor-back       # Kelvor's back panel
     /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons
     /usr/bin/python3 studio/skins/render.py tuner             # the tuner's pictures, shared
+    /usr/bin/python3 studio/skins/render.py popups            # the popups' backdrop and fader caps, shared
     /usr/bin/python3 studio/skins/render.py icons             # the vector icons and their bitmaps
     /usr/bin/python3 studio/skins/render.py all               # every scene, and the fonts
     /usr/bin/python3 studio/skins/render.py kelvor --only 'Switch*' --preview
@@ -39,6 +40,7 @@ SCENES = {
     "kelvor-back": ("kelvor", "scenes.kelvor_back"),
     "kelvor-icons": ("kelvor", "scenes.kelvor_icons"),
     "tuner": ("common", "scenes.tuner"),
+    "popups": ("common", "scenes.popups"),
 }
 
 

@@ -27,6 +27,7 @@ class Icon:
     body: str          # SVG elements
     folder: str = "common"
     png_size: tuple = ()  # pixel size of the PNG copy, when the catalogue has one
+    keep_svg: bool = True  # False for pictures the catalogue has only as bitmaps
 
 
 def svg(icon):
@@ -187,8 +188,44 @@ def emblem():
     return Icon("Keltro_technology_logo", 198, 73, body)
 
 
+def dial_emblem():
+    """The popups' header logo: a dial with its scale, slightly taller than wide."""
+    import math
+    ticks = []
+    for i in range(11):
+        a = math.radians(-135 + 27 * i)
+        r0, r1 = 24, 30.5 if i % 5 == 0 else 28.5
+        x0, y0 = 32 + r0 * math.sin(a), 37 - r0 * math.cos(a)
+        x1, y1 = 32 + r1 * math.sin(a), 37 - r1 * math.cos(a)
+        ticks.append(f'<path d="M{x0:.2f} {y0:.2f} L{x1:.2f} {y1:.2f}" {stroke(ACCENT if i >= 7 else LIGHT, 2.6)}/>')
+    pointer = math.radians(-135 + 27 * 7)
+    px, py = 32 + 12.5 * math.sin(pointer), 37 - 12.5 * math.cos(pointer)
+    body = ("".join(ticks) + f'<circle cx="32" cy="37" r="18.5" {stroke(OFF_GREY, 2.2, "#2A2A2C")}/>'
+            f'<path d="M32 37 L{px:.2f} {py:.2f}" {stroke(ACCENT, 3.6)}/><circle cx="32" cy="37" r="3" fill="{LIGHT}"/>')
+    return Icon("Settings_Logo", 64, 69.6, body, png_size=(256, 279), keep_svg=False)
+
+
+def bitmap_only():
+    grid = "".join(f'<rect x="{12 + 22 * (i % 2)}" y="{12 + 22 * (i // 2)}" width="18" height="18" rx="4" '
+                   f'{stroke(LIGHT, 3)}/>' for i in range(4))
+    bolt = f'<path d="M36 6 L16 36 H30 L26 58 L48 26 H34 Z" fill="{ACCENT}"/>'
+    pick = f'<path d="M32 60 C14 44 6 28 10 16 C14 6 50 6 54 16 C58 28 50 44 32 60 Z" {stroke(LIGHT, 3.5)}/>'
+    clipboard = (f'<rect x="14" y="12" width="36" height="46" rx="4" {stroke(LIGHT, 3.5)}/>'
+                 f'<rect x="24" y="7" width="16" height="10" rx="3" {stroke(LIGHT, 3, "#1E1E1E")}/>'
+                 f'<path d="M22 30 H42 M22 39 H42 M22 48 H34" {stroke(LIGHT, 3)}/>')
+    return [
+        dial_emblem(),
+        Icon("MainMenu_Icon", 64, 64, grid, png_size=(128, 128), keep_svg=False),
+        Icon("Lets_Rock", 64, 64, pick + bolt.replace("M36 6", "M36 14").replace("L26 58", "L28 50"), png_size=(128, 128), keep_svg=False),
+        Icon("Paste_Icon", 64, 64, clipboard, png_size=(128, 128), keep_svg=False),
+        Icon("TunerIcon", 64, 64, tuning_fork(OFF_GREY), png_size=(128, 128), keep_svg=False),
+        Icon("TunerIcon_hover", 64, 64, tuning_fork(LIGHT), png_size=(128, 128), keep_svg=False),
+        Icon("TunerIcon_down", 64, 64, tuning_fork("#7A7A7A"), png_size=(128, 128), keep_svg=False),
+    ]
+
+
 def icons():
-    listed = [
+    listed = bitmap_only() + [
         Icon("SettingsOff", 69, 64, gear(OFF_GREY), png_size=(138, 128)),
         Icon("SettingsHover", 69, 64, gear(LIGHT), png_size=(138, 128)),
         Icon("tuner_button_off", 64, 64, tuning_fork(OFF_GREY), png_size=(75, 75)),
@@ -230,7 +267,8 @@ def write_all(repo):
         folder.mkdir(parents=True, exist_ok=True)
         path = folder / f"{icon.name}.svg"
         path.write_text(svg(icon))
-        written.append((path.name, path.stat().st_size))
+        if icon.keep_svg:
+            written.append((path.name, path.stat().st_size))
         if icon.png_size:
             png = folder / f"{icon.name}.png"
             subprocess.run(["rsvg-convert", "-w", str(icon.png_size[0]), "-h", str(icon.png_size[1]),
@@ -238,4 +276,6 @@ def write_all(repo):
             subprocess.run(["pngquant", "--quality", "70-95", "--force", "--strip", "--ext", ".png", "--", str(png)],
                            check=False)
             written.append((png.name, png.stat().st_size))
+        if not icon.keep_svg:
+            path.unlink()
     return written
