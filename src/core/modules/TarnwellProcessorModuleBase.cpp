@@ -75,11 +75,13 @@ void TarnwellProcessorModuleBase::followLinkedBypass() noexcept
     if (linked == nullptr)
         return;
     const bool linkedOn = valueOf(*linked) >= bypassOnThreshold;
-    if (linkedOn == isBypassOn())
-        return;
-    // Notifying the parameter's listeners takes their lock, so on the audio thread the value is set
-    // quietly and the crossfade is told directly.
-    const auto value = linkedOn ? 1.0f : 0.0f;
+    if (linkedOn != isBypassOn())
+        setBypassQuietly(linkedOn);
+}
+
+void TarnwellProcessorModuleBase::setBypassQuietly(bool on) noexcept
+{
+    const auto value = on ? 1.0f : 0.0f;
     static_cast<juce::AudioProcessorParameter&>(*bypassParameter).setValue(value);
     mixer.parameterValueChanged(bypassParameter->getParameterIndex(), value);
 }

@@ -79,6 +79,9 @@ protected:
     // One stereo input bus "Input" and one stereo output bus "Output", both enabled.
     static BusesProperties stereoBuses();
     static float valueOf(const juce::AudioProcessorParameter& parameter) noexcept { return parameter.getValue(); }
+    // Sets this module's bypass from any thread without notifying the parameter's listeners (which
+    // would take their lock on the audio thread); the crossfade starts at the next block.
+    void setBypassQuietly(bool on) noexcept;
     // The buses of every module are stereo at most; the crossfade storage is prepared for at least
     // this many channels so that a later layout change never needs it resized while audio runs.
     static constexpr int minimumPreparedChannels = 2;
