@@ -180,8 +180,8 @@ void TonedialProcessorBase::processChunk(juce::AudioBuffer<float>& host, juce::M
 
     if (config == ChannelConfig::monoToStereo && inputs > 1)
     {
-        workBuffer.copyFrom(0, 0, host, 0, start, n, monoSumGain);
-        workBuffer.addFrom(0, 0, host, 1, start, n, monoSumGain);
+        workBuffer.copyFrom(0, 0, host.getReadPointer(0, start), n, monoSumGain);
+        workBuffer.addFrom(0, 0, host.getReadPointer(1, start), n, monoSumGain);
     }
     else
     {

@@ -1,4 +1,5 @@
 // The base graph: its five nodes, their wiring for the channel configuration, and the latency table.
+#include "core/parameters/ParameterIds.h"
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab/CabProcessor.h"
 #include "dsp/cab_drive/Keltro1Processor.h"
@@ -175,4 +176,12 @@ void TonedialProcessorBase::initializeModules()
     }
     parameters.addParameterListener(tonedial::ids::ampGain.getParamID(), this);
     parameters.addParameterListener(tonedial::ids::dspQuality.getParamID(), this);
+}
+
+void TonedialProcessorBase::numChannelsChanged()
+{
+    TarnwellProcessorBase::numChannelsChanged();
+    if (graph != nullptr)
+        updateNodeChannelsAndConnections();
+    writeGuiState("channelConfig", (int)getChannelConfig());
 }

@@ -49,7 +49,7 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
 void TonedialProcessorBase::setStateInformation(const void* data, int sizeInBytes)
 {
     juce::Logger::writeToLog("entering setStateInformation at " + juce::Time::getCurrentTime().toISO8601(true));
-    const SuspendedProcessing suspended(*this);
+    const SuspendedProcessing pause(*this);
 
     auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr)

@@ -128,10 +128,10 @@ void TarnwellProcessorBase::setHighQuality(bool high)
     dspQualityParam->setValueNotifyingHost(high ? 1.0f : 0.0f);
 }
 
-void TarnwellProcessorBase::setPlayConfig(double sampleRate, int blockSize, int channels)
+void TarnwellProcessorBase::setPlayConfig(double rate, int block, int channels)
 {
-    playSampleRate.store(sampleRate);
-    playBlockSize.store(blockSize);
+    playSampleRate.store(rate);
+    playBlockSize.store(block);
     playChannels.store(channels);
 }
 

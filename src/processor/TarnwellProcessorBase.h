@@ -50,7 +50,7 @@ public:
     bool isHighQuality() const;
     void setHighQuality(bool high);
 
-    void setPlayConfig(double sampleRate, int blockSize, int channels);
+    void setPlayConfig(double rate, int block, int channels);
     double getPlaySampleRate() const noexcept { return playSampleRate.load(); }
     int getPlayBlockSize() const noexcept { return playBlockSize.load(); }
     int getMaxNumChannels() const;

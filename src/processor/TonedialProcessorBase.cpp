@@ -194,6 +194,18 @@ void TonedialProcessorBase::setModuleBypass(juce::AudioProcessor* module, bool o
             bypass->setValueNotifyingHost(on ? 1.0f : 0.0f);
 }
 
+void TonedialProcessorBase::applyTuning(const juce::Identifier& property, const juce::var& value)
+{
+    appliedTuning.set(property, value);
+    writeGuiState(property, value);
+    auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+    const bool written = messageManager == nullptr || messageManager->isThisTheMessageThread();
+    if (written)
+        return; // the tree's listener has called the handler, if the value changed
+    if (const auto handler = guiStateHandlers.find(property.toString()); handler != guiStateHandlers.end())
+        handler->second(value);
+}
+
 float TonedialProcessorBase::knobPosition() const noexcept
 {
     return ampGainValue != nullptr ? ampGainValue->load() * knobScale : 0.4f;

@@ -34,7 +34,7 @@ enum class CabChoice
 
 class TonedialProcessorBase : public TarnwellProcessorBase,
                               private juce::AudioProcessorValueTreeState::Listener,
-                              private juce::AudioProcessorParameter::Listener
+                              protected juce::AudioProcessorParameter::Listener
 {
 public:
     // The product's module constructors and parameter list (built on createParameters()) come in
@@ -105,6 +105,9 @@ protected:
     NodePtr addNode(int factoryId, int nodeInstanceId);
     void rebuildRenderPlan();
     static void setModuleBypass(juce::AudioProcessor* module, bool on);
+    // Writes a module tuning property of "GuiState" and makes sure its handler has run when this
+    // returns, also on a thread whose write to the tree is only posted to the message thread.
+    void applyTuning(const juce::Identifier& property, const juce::var& value);
 
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}
@@ -171,6 +174,9 @@ private:
     int appliedCab = 0;
 
     GuiStateHandlers guiStateHandlers;
+    // The tuning values last applied, which the paired handlers read (the tree may lag behind them
+    // while its writes are posted from another thread).
+    juce::NamedValueSet appliedTuning;
     std::unique_ptr<GuiStateListener> guiStateListener;
     ChannelConfigTimer channelConfigTimer{*this};
 

@@ -18,7 +18,7 @@ constexpr double rateTolerance = 0.0001;
 constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
 constexpr double cabinetRate = 96000.0;
 
-ModuleConstructorMap moduleConstructors()
+ModuleConstructorMap kelvorModules()
 {
     auto map = TonedialProcessorBase::getBaseModuleConstructors(ampModels());
     map.emplace(5,
@@ -50,7 +50,7 @@ ParameterList TonedialProcessor::createParameters()
     return list;
 }
 
-TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(product(), moduleConstructors(), createParameters())
+TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(first::product(), kelvorModules(), createParameters())
 {
     reverbOnParameter =
         dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
@@ -99,12 +99,12 @@ int TonedialProcessor::getLatencyForSampleRate() const
 void TonedialProcessor::loadDefaultModulesSettings()
 {
     juce::Logger::writeToLog("entering loadDefaultModulesSettings (derived tonedial)");
-    writeGuiState("ampClipperIn", -1.5);
-    writeGuiState("ampClipperOut", 1.0);
-    writeGuiState("ampDspOut", 3.0);
-    writeGuiState("keltroDrive", 22.0);
-    writeGuiState("keltroAmount", (double)0.32f);
-    writeGuiState("keltroOutBoost", 3.0);
+    applyTuning("ampClipperIn", -1.5);
+    applyTuning("ampClipperOut", 1.0);
+    applyTuning("ampDspOut", 3.0);
+    applyTuning("keltroDrive", 22.0);
+    applyTuning("keltroAmount", (double)0.32f);
+    applyTuning("keltroOutBoost", 3.0);
 }
 
 void TonedialProcessor::initializeModules()
@@ -112,7 +112,8 @@ void TonedialProcessor::initializeModules()
     juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
     TonedialProcessorBase::initializeModules();
     if (channelParameter != nullptr)
-        channelParameter->sendValueChangedMessageToListeners(channelParameter->getValue());
+        channelParameter->sendValueChangedMessageToListeners(
+            static_cast<juce::AudioProcessorParameter*>(channelParameter)->getValue());
 }
 
 void TonedialProcessor::parameterValueChanged(int parameterIndex, float newValue)

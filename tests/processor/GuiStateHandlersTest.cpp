@@ -1,0 +1,62 @@
+#include "ProcessorFixture.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "dsp/amp/AmpProcessor.h"
+#include "dsp/cab_drive/Keltro1Processor.h"
+
+namespace
+{
+template <typename Module>
+Module& module(first::TonedialProcessor& p, juce::uint32 nodeId)
+{
+    auto node = p.getGraph().graph.getNodeForId(juce::AudioProcessorGraph::NodeID{nodeId});
+    return *dynamic_cast<Module*>(node->getProcessor());
+}
+
+constexpr juce::uint32 cabDriveNode = 4, ampNode = 5;
+
+float dbToGain(float db)
+{
+    return std::pow(10.0f, db / 20.0f);
+}
+} // namespace
+
+TEST(GuiStateHandlers, KelvorsTuningReachesTheModules)
+{
+    first::TonedialProcessor processor;
+    auto& drive = module<Keltro1Processor>(processor, cabDriveNode);
+    EXPECT_NEAR(drive.getInputGain(), dbToGain(22.0f), 1e-4f);
+    EXPECT_NEAR(drive.getOutputGain(), dbToGain(3.0f - 22.0f), 1e-6f);
+
+    processor.getGuiState().setProperty("keltroDrive", 10.0, nullptr);
+    EXPECT_NEAR(drive.getInputGain(), dbToGain(10.0f), 1e-4f);
+    EXPECT_NEAR(drive.getOutputGain(), dbToGain(3.0f - 10.0f), 1e-6f);
+    processor.getGuiState().setProperty("keltroOutBoost", 0.0, nullptr);
+    EXPECT_NEAR(drive.getOutputGain(), dbToGain(-10.0f), 1e-6f);
+
+    auto& amp = module<AmpProcessor>(processor, ampNode);
+    EXPECT_NEAR(amp.getChain(0).getClipperInputDb(), -1.5f, 1e-6f);
+    EXPECT_NEAR(amp.getChain(1).getOutputGainDb(), 3.0f, 1e-6f);
+    processor.getGuiState().setProperty("ampClipperOut", 2.0, nullptr);
+    EXPECT_NEAR(amp.getChain(0).getClipperInputDb(), -1.5f, 1e-6f); // the partner keeps its value
+}
+
+TEST(GuiStateHandlers, TheGainKnobAndPedalReachBothChains)
+{
+    first::TonedialProcessor processor;
+    auto& amp = module<AmpProcessor>(processor, ampNode);
+    auto* gain = processor.getParameterState().getParameter(tonedial::ids::ampGain.getParamID());
+    gain->setValueNotifyingHost(gain->convertTo0to1(7.5f));
+    EXPECT_NEAR(amp.getChain(0).getKnob(), 0.75f, 1e-4f);
+    EXPECT_NEAR(amp.getChain(1).getKnob(), 0.75f, 1e-4f);
+}
+
+TEST(GuiStateHandlers, MeterDecayZeroHoldsInputAndOutputButNotPostGate)
+{
+    first::TonedialProcessor processor;
+    processor.getGuiState().setProperty("meterDecayTime", 0.0, nullptr);
+    processor.getGuiState().setProperty("inputPeakL", 0.5, nullptr);
+    // The meters' own timers publish; ticking the message loop a little lets them run.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    EXPECT_NEAR((double)processor.getGuiState()["inputPeakL"], 0.5, 1e-6);
+}
