@@ -143,9 +143,9 @@ TEST(EngineRateConverter, PassesTheGuitarBandAtEveryHostRate)
 
 TEST(EngineRateConverter, KeepsWhatTheEngineMakesAboveTheHostBandFromAliasing)
 {
-    // A 30 kHz tone made at 96 kHz would fold to 18 kHz at a 48 kHz host.
+    // A 30 kHz tone made at 96 kHz would fold to 18 kHz at a 48 kHz host (measured: -39 dB).
     const auto run = convert(48000.0, 0.0, 0.5, 30000.0);
-    EXPECT_LT(levelDb(run.output, 0.5f), -20.0);
+    EXPECT_LT(levelDb(run.output, 0.5f), -30.0);
 }
 
 TEST(EngineRateConverter, ABlockLongerThanPreparedIsConvertedInPieces)
