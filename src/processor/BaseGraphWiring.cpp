@@ -5,6 +5,8 @@
 #include "dsp/cab_drive/Keltro1Processor.h"
 #include "processor/TonedialProcessorBase.h"
 
+#include <set>
+
 namespace
 {
 constexpr double nodeSpot = 0.5;
@@ -107,6 +109,48 @@ void TonedialProcessorBase::insertNodeAfter(NodePtr newNode, NodePtr afterNode)
         graph->graph.addConnection({c.source, {newNode->nodeID, c.destination.channelIndex}}, UpdateKind::sync);
         graph->graph.addConnection({{newNode->nodeID, c.source.channelIndex}, c.destination}, UpdateKind::sync);
     }
+    layoutGraphNodes();
+}
+
+void TonedialProcessorBase::layoutGraphNodes()
+{
+    const auto connections = graph->graph.getConnections();
+    std::set<juce::AudioProcessorGraph::NodeID> fed;
+    for (const auto& c : connections)
+        fed.insert(c.destination.nodeID);
+
+    juce::AudioProcessorGraph::Node* start = nullptr;
+    for (auto* node : graph->graph.getNodes())
+        if (fed.count(node->nodeID) == 0)
+        {
+            start = node;
+            break;
+        }
+    if (start == nullptr)
+        return;
+
+    std::vector<juce::AudioProcessorGraph::Node*> chain{start};
+    for (bool extended = true; extended;)
+    {
+        extended = false;
+        for (const auto& c : connections)
+            if (c.source.nodeID == chain.back()->nodeID)
+                if (auto* next = graph->graph.getNodeForId(c.destination.nodeID);
+                    next != nullptr && std::find(chain.begin(), chain.end(), next) == chain.end())
+                {
+                    chain.push_back(next);
+                    extended = true;
+                    break;
+                }
+    }
+    const double step = 0.9 / (double)chain.size();
+    double y = 0.1;
+    for (auto* node : chain)
+    {
+        node->properties.set("x", 0.5);
+        node->properties.set("y", y);
+        y += step;
+    }
 }
 
 void TonedialProcessorBase::updateNodeChannelsAndConnections()
@@ -139,6 +183,7 @@ void TonedialProcessorBase::updateNodeChannelsAndConnections()
     else
     {
         connectNodes(cabDriveNode, outputNode, stereo);
+        layoutGraphNodes();
     }
     rebuildRenderPlan();
 }

@@ -104,6 +104,8 @@ protected:
     void removeConnectionsFrom(NodePtr node);
     NodePtr addNode(int factoryId, int nodeInstanceId);
     void rebuildRenderPlan();
+    // Places the main chain's nodes top to bottom in a graph drawing (node properties "x", "y").
+    void layoutGraphNodes();
     static void setModuleBypass(juce::AudioProcessor* module, bool on);
     // Writes a module tuning property of "GuiState" and makes sure its handler has run when this
     // returns, also on a thread whose write to the tree is only posted to the message thread.

@@ -15,6 +15,8 @@ constexpr KnobPoint gainKnobPoints[] = {{0.8f, 1.0f}, {1.8f, 2.0f}, {2.7f, 3.0f}
                                         {5.8f, 6.0f}, {6.7f, 7.0f}, {7.8f, 8.0f}, {8.9f, 9.0f}};
 
 constexpr double rateTolerance = 0.0001;
+constexpr int equaliserFactoryId = 4, pannerFactoryId = 7, delayFactoryId = 8, gainerFactoryId = 10,
+              reverbFactoryId = 11;
 constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
 constexpr double cabinetRate = 96000.0;
 
@@ -64,10 +66,27 @@ TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(first::product(),
     if (reverbOnParameter != nullptr)
         reverbOnParameter->addListener(this);
 
+    addEffectNodes();
     loadDefaultModulesSettings();
     updateNodeChannelsAndConnections();
     initializeModules();
     finishConstruction();
+}
+
+void TonedialProcessor::addEffectNodes()
+{
+    auto addAt = [this](int factoryId, double x, double y)
+    {
+        auto node = graph->addNode(factoryId, x, y);
+        if (node != nullptr)
+            node->properties.set("nodeInstanceId", 0);
+        return node;
+    };
+    pannerNode = addAt(pannerFactoryId, 0.1, 0.1);
+    delayNode = addAt(delayFactoryId, 0.5, 0.5);
+    gainerNode = addAt(gainerFactoryId, 0.5, 0.5);
+    reverbNode = addNode(reverbFactoryId, 0);
+    eqNode = addNode(equaliserFactoryId, 0);
 }
 
 TonedialProcessor::~TonedialProcessor()

@@ -28,9 +28,16 @@ protected:
     void loadDefaultModulesSettings() override;
     void initializeModules() override;
     void parameterValueChanged(int parameterIndex, float newValue) override;
+    void updateNodeChannelsAndConnections() override;
 
 private:
+    void addEffectNodes();
+    void addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, NodePtr source,
+                               NodePtr destination);
+
     juce::AudioParameterBool* reverbOnParameter = nullptr;
+    // Created in this order after the base nodes, which fixes their IDs 6 to 10 in saved projects.
+    NodePtr pannerNode, delayNode, gainerNode, reverbNode, eqNode;
 };
 
 // A new processor, or null when it cannot be allocated: what the VST3 entry hands to the host.
