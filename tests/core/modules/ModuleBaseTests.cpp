@@ -99,6 +99,30 @@ TEST(ModuleBypass, CrossfadesLinearlyToTheInputThenResetsOnceAndSkips)
     EXPECT_EQ(module.resets, 1);
 }
 
+TEST(ModuleBypass, AChangeDuringACrossfadeRampsFromWhereItIsOverTheFullLength)
+{
+    ConstantModule module;
+    module.prepareToPlay(sampleRate, blockSize);
+    setBypass(module, 1.0f);
+    constexpr int blocksBeforeTurning = 2;
+    for (int block = 0; block < blocksBeforeTurning; ++block)
+        runBlock(module);
+    const float startShare = static_cast<float>(blocksBeforeTurning * blockSize) / crossfadeSamples;
+    setBypass(module, 0.0f);
+    std::vector<float> output;
+    for (int block = 0; block < crossfadeSamples / blockSize; ++block)
+    {
+        const auto buffer = runBlock(module);
+        output.insert(output.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + blockSize);
+    }
+    for (const int i : {0, crossfadeSamples / 2 - 1, crossfadeSamples - 1})
+    {
+        const float dryShare = startShare * (1.0f - static_cast<float>(i + 1) / crossfadeSamples);
+        EXPECT_NEAR(output[static_cast<size_t>(i)], wetLevel * (1.0f - dryShare) + dryLevel * dryShare, 1e-4f) << i;
+    }
+    EXPECT_EQ(module.resets, 0);
+}
+
 TEST(ModuleBypass, FadingBackInKeepsTheModulesMemory)
 {
     ConstantModule module;

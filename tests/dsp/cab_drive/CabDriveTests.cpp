@@ -119,6 +119,16 @@ void loadTestNetwork(Keltro1Processor& module, const TestNetwork& network)
 }
 } // namespace
 
+TEST(NeuralCabModel, LoadsTheEmbeddedNetworkByName)
+{
+    const auto model = NeuralCabModel::create();
+    if (!model->isLoaded() && model->getLoadError().starts_with("no resource"))
+        GTEST_SKIP() << "the trained network is not in the tree yet";
+    EXPECT_TRUE(model->isLoaded()) << model->getLoadError();
+    EXPECT_EQ(model->getMix(), 0.4f);
+    EXPECT_FALSE(NeuralCabModel().loadModel("Cab1960Vintage_best_data_2x16"));
+}
+
 TEST(Keltro1Processor, DriveAndBoostSetTheInputAndMakeUpGains)
 {
     Keltro1Processor module;
