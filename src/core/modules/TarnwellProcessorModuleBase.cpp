@@ -1,5 +1,7 @@
 #include "core/modules/TarnwellProcessorModuleBase.h"
 
+#include "core/modules/SignalGuard.h"
+
 #include <cmath>
 
 namespace
@@ -128,6 +130,10 @@ void TarnwellProcessorModuleBase::processPiece(BypassMode mode, juce::AudioBuffe
             piece.clear();
         return;
     }
+
+    // A bad sample would otherwise ride the dry path of a crossfade into the output.
+    for (int channel = 0; channel < piece.getNumChannels(); ++channel)
+        tw::sanitiseSamples(piece.getWritePointer(channel), piece.getNumSamples());
 
     if (!mixer.hasDrySamples())
     {

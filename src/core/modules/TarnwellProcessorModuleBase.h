@@ -10,7 +10,9 @@
 //   processWithBypass(mode, buffer, dsp)   runs `dsp` on the buffer with the bypass crossfade and the
 //                                          silence fade; insert mode passes the input through when
 //                                          bypassed, parallel mode outputs silence. A block longer than
-//                                          prepared runs in prepared-size pieces.
+//                                          prepared runs in prepared-size pieces. Samples that are
+//                                          not finite or absurdly loud reach `dsp` and the crossfade
+//                                          as silence.
 //   isBypassOn()                           for modules that only skip their work when bypassed.
 //   getSharedBypassParameter()             for linking another module's bypass to this one.
 //   getState()                             the module's settings (message thread only).

@@ -243,3 +243,20 @@ TEST(ModuleState, RoundTripsEveryPropertyAndIgnoresTheElementName)
     restored.setStateInformation("not xml", 7);
     EXPECT_EQ(restored.getState().getNumProperties(), 0);
 }
+
+TEST(ModuleBypass, ABadSampleDoesNotRideTheDryPathOfACrossfade)
+{
+    ConstantModule module;
+    module.prepareToPlay(sampleRate, blockSize);
+    setBypass(module, 1.0f);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    for (int channel = 0; channel < 2; ++channel)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), dryLevel, blockSize);
+    buffer.setSample(0, 100, std::numeric_limits<float>::quiet_NaN());
+    buffer.setSample(1, 200, std::numeric_limits<float>::infinity());
+    juce::MidiBuffer midi;
+    module.processBlock(buffer, midi);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < blockSize; ++i)
+            ASSERT_TRUE(std::isfinite(buffer.getSample(channel, i))) << channel << " " << i;
+}
