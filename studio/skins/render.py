@@ -4,6 +4,8 @@
     /usr/bin/python3 studio/skins/render.py kelvor            # Kelvor's front
     /usr/bin/python3 studio/skins/render.py kelvor-back       # Kelvor's back panel
     /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons
+    /usr/bin/python3 studio/skins/render.py qlx               # QLX's face
+    /usr/bin/python3 studio/skins/render.py ostrel            # Ostrel's face
     /usr/bin/python3 studio/skins/render.py tuner             # the tuner's pictures, shared
     /usr/bin/python3 studio/skins/render.py popups            # the popups' backdrop and fader caps, shared
     /usr/bin/python3 studio/skins/render.py icons             # the vector icons and their bitmaps
@@ -39,6 +41,8 @@ SCENES = {
     "kelvor": ("kelvor", "scenes.kelvor_assets"),
     "kelvor-back": ("kelvor", "scenes.kelvor_back"),
     "kelvor-icons": ("kelvor", "scenes.kelvor_icons"),
+    "qlx": ("qlx", "scenes.qlx"),
+    "ostrel": ("ostrel", "scenes.ostrel"),
     "tuner": ("common", "scenes.tuner"),
     "popups": ("common", "scenes.popups"),
 }

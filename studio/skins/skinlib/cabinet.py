@@ -28,6 +28,7 @@ class Cabinet:
     corner_finish: Material = STEEL.but(colour=STEEL.colour * 0.3)
     room_tint: tuple = (0.9, 1.0, 1.15)
     feet: tuple = (330, 2100)
+    grain_depth: float = 1.0              # how deep the vinyl's pebbles are; pale vinyl shows them more
 
 
 def room(canvas, cab):
@@ -57,12 +58,12 @@ def vinyl_box(canvas, cab, seed=20):
     cast_shadow(region, coverage(-inner) * coverage(outer), 48, 0.85, 0.75)
     grain = tiled(pebble_grain(), region.shape)
     big = noise(region, 70, seed)
-    height = fillet(outer, 52) * 0.85 + fillet(-inner, 30) * 0.8 + grain * (1.0 + 0.1 * big) + 0.25 * big
+    height = fillet(outer, 52) * 0.85 + fillet(-inner, 30) * 0.8 + cab.grain_depth * grain * (1.0 + 0.1 * big) + 0.25 * big
     height = height + 0.04 * noise(region, 1.4, seed + 1)
     colour = rgb(*cab.vinyl) * channels(1 + cab.vinyl_tint * noise(region, 160, seed + 2))
     colour = colour + channels(0.03 * paint_wear(region, outer, seed + 3) + 0.1 * clamp01(noise(region, 1.6, seed + 5) - 3.4))
     paint(region, coverage(outer) * coverage(-inner), height, colour, 0, 0.62 - 0.15 * grain + 0.025 * noise(region, 110, seed + 6),
-          1.35, occlusion=0.4 + 0.6 * clamp01(grain))
+          1.35, occlusion=1 - cab.grain_depth * 0.6 * (1 - clamp01(grain)))
     # Piping round the opening: a twisted cord.
     cord = abs(inner + 3) - 8
     twist = np.sin((region.x + region.y) * 0.8)
@@ -110,12 +111,12 @@ def name_plate(canvas, centre, size, text, seed=30, font="bold", text_size=34, t
         screw(canvas, int(centre[0] + x), int(centre[1]), FACE_SIZE, 11)
 
 
-def toolbar(canvas, grooves=()):
+def toolbar(canvas, grooves=(), height=FACE_SIZE[1]):
     """The strip under the box: dark, with a lit edge and recessed fader tracks.
 
-    grooves: (x0, x1, y) of each fader's track, design units.
+    grooves: (x0, x1, y) of each fader's track, design units; height: the face's height.
     """
-    w, h = FACE_SIZE
+    w, h = FACE_SIZE[0], height
     region = Region(canvas, (0, TOOLBAR_TOP, w, h - TOOLBAR_TOP))
     region.pixels[:] = 0.0035
     region.pixels[region.y < TOOLBAR_TOP + 2] = 0.012

@@ -192,6 +192,7 @@ class SkirtedKnob:
     knurl_teeth: int = 56
     accent: tuple = (1.0, 0.17, 0.008)
     finish: Material = STEEL
+    skirt_shade: float = 0.055  # the skirt's colour as a share of the finish: near black by default
 
     def shadow(self, region):
         """The knob's shadow on the panel: static, so it belongs to the face, not the frames."""
@@ -216,8 +217,8 @@ class SkirtedKnob:
         grain = noise_1d(r * 1.2 / k, 1)
         skirt_line = coverage(pointer_distance(r, angle, pointer_angle, 4 * k, self.skirt - 34 * k, self.skirt - 8 * k))
         spun = lambda a, n: abs(np.cos(a + 0.62)) ** n
-        paint(region, outline, fillet(r - self.skirt, 5 * k) - r * 0.35 + 0.012 * grain, mix(steel * 0.055, accent, skirt_line),
-              1 - skirt_line, 0.4, specular=0.1, sheen=1.1 * spun(angle, 8) * (1 + 0.2 * grain))
+        paint(region, outline, fillet(r - self.skirt, 5 * k) - r * 0.35 + 0.012 * grain,
+              mix(steel * self.skirt_shade, accent, skirt_line), 1 - skirt_line, 0.4, specular=0.1, sheen=1.1 * spun(angle, 8) * (1 + 0.2 * grain))
         # The collar stands on the skirt and throws a soft shadow onto it.
         r, angle = region.polar(0, -3 * k)
         collar = coverage(r - self.collar)
@@ -294,3 +295,49 @@ def paper_tape(canvas, rect, centre, text, arrow=1, hover=False, half_length=176
     colour = mix(paper * channels(1 + 0.03 * noise(region, 30, 6) + 0.02 * weave - 0.22 * smoothstep(-7, 0, d)),
                  rgb(0.012, 0.012, 0.0135), ink)
     paint(region, mask, height, colour, 0, 0.75)
+
+
+@dataclass(frozen=True)
+class ChickenHeadKnob:
+    """A bakelite pointer knob: a fluted round base and a long fin with a white line to its tip."""
+    base: float = 118        # radius of the round base
+    fin_length: float = 190  # from the centre to the fin's tip
+    flutes: int = 30
+    body: tuple = (0.012, 0.009, 0.007)   # dark brown-black bakelite, linear
+    line: tuple = (0.85, 0.82, 0.72)      # the ivory inlay
+
+    def draw(self, region, pointer_angle):
+        """Draw turned to `pointer_angle` (0 up, clockwise). Returns the knob's coverage.
+
+        The geometry turns; the light does not, so its sheen stays where the studio puts it.
+        """
+        k = self.base / 118
+        r, angle = region.polar()
+        # Coordinates along the fin (u, towards the tip) and across it (w).
+        u = region.x * np.sin(pointer_angle) - region.y * np.cos(pointer_angle)
+        w = region.x * np.cos(pointer_angle) + region.y * np.sin(pointer_angle)
+        flute = np.cos((angle - pointer_angle) * self.flutes)
+        base_d = r - self.base - 1.8 * k * flute
+        base = coverage(base_d)
+        cast_shadow(region, base, 16 * k, 0.8)
+        body = rgb(*self.body)
+        paint(region, base, fillet(base_d, 22 * k) + 1.5 * k * flute * smoothstep(-30 * k, -4 * k, base_d), body, 0, 0.28, 1.3)
+        # The fin: wide and round at the back, tapering to a rounded point.
+        tail_width, tip_width = 46 * k, 13 * k
+        tail = -0.55 * self.base + tail_width       # centre of the round back
+        tip = self.fin_length - tip_width           # centre of the round point
+        t = clamp01((u - tail) / (tip - tail))      # 0 at the back .. 1 at the point
+        half_width = tail_width + (tip_width - tail_width) * t ** 0.9
+        fin_d = np.maximum(abs(w) - half_width, np.maximum(tail - u, u - tip))
+        fin_d = np.minimum(fin_d, np.hypot(u - tail, w) - tail_width)
+        fin_d = np.minimum(fin_d, np.hypot(u - tip, w) - tip_width)
+        fin = coverage(fin_d)
+        cast_shadow(region, fin, 30 * k, 0.75)
+        across = np.hypot(w, np.minimum(u - tail, 0) + np.maximum(u - tip, 0))  # round at both ends
+        ridge = np.sqrt(np.maximum(half_width ** 2 - across ** 2, 0.01)) * 0.9
+        rise = 26 * k * (1 - t) + 10 * k
+        line = coverage(abs(w) - 3.2 * k) * smoothstep(0.35, 0.45, t) * smoothstep(1.0, 0.96, t)
+        colour = mix(body, rgb(*self.line), line)
+        paint(region, fin, fillet(fin_d, 10 * k) * 0.4 + ridge * 0.55 + rise, colour, 0, 0.22 - 0.05 * line, 1.3,
+              sheen=0.25 * np.exp(-((w / half_width + 0.45) / 0.25) ** 2) * smoothstep(-2, -8, fin_d))
+        return np.maximum(base, fin)
