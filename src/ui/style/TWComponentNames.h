@@ -1,0 +1,107 @@
+#pragma once
+// The accessible name, description and help text of every shared control, in one immutable record
+// shared through getSharedTWComponentNames (one instance per process while any widget holds it).
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+struct ComponentTexts
+{
+    juce::String name;
+    juce::String description;
+    juce::String helpText;
+
+    // setName, setDescription and setHelpText on the component.
+    void applyTo(juce::Component& component) const;
+};
+
+struct TWComponentNames
+{
+    const ComponentTexts close{"Close", "Close Window", "Press to close the current window."};
+    const ComponentTexts websiteLink{"Tarnwell Digital website", "Open the Tarnwell Digital website",
+                                     "Open the website to see the latest releases."};
+    const ComponentTexts mono{"Mono", "Mono mode", "Output audio as a mono signal."};
+    const ComponentTexts stereo{"Stereo", "Stereo mode",
+                                "Output audio as a stereo signal. Useful when input is two different DI signals "
+                                "in stereo."};
+    const ComponentTexts highQuality{"High", "High Quality", "Use highest quality audio processing"};
+    const ComponentTexts normalQuality{"Normal (low CPU)", "Normal Quality",
+                                       "Use normal quality for processing and lower the CPU use"};
+    const ComponentTexts valuePopupsOn{"Value Popups on", "Enable Value Popups",
+                                       "Enable Value Popups for all controls"};
+    const ComponentTexts valuePopupsOff{"Value Popups off", "Disable Value Popups",
+                                        "Disable Value Popups for all controls"};
+    const ComponentTexts ogg{"ogg", "Save as ogg", "Save recordings in ogg format"};
+    const ComponentTexts wav{"wav", "Save as wav", "Save recordings in wav format"};
+    const ComponentTexts recordingFolder{"Recording folder", "Pick recording folder",
+                                         "Choose where to save recordings"};
+    const ComponentTexts gateOn{"Gate On", "Enable gate", "Switches the input gate on"};
+    const ComponentTexts gateOff{"Gate off", "Disable gate", "Switches the input gate off"};
+    const ComponentTexts gateThreshold{"Gate Threshold", "Gate Threshold value",
+                                       "Set at which point the gate is activated. Left is more relaxed, right is more "
+                                       "aggressive."};
+    const ComponentTexts gateReset{"Gate Reset", "Reset gate to default",
+                                   "Resets the gate threshold to factory setting."};
+    const ComponentTexts mute{"Mute", "Mute output",
+                              "Mutes output to prevent feedback loop if I/O is not set up properly."};
+    const ComponentTexts inputOutput{"Input / Output", "Adjust input, output settings",
+                                     "Adjust input and output settings, sampling rate, and buffer size"};
+    const ComponentTexts settings{"Settings", "Adjust general settings", "Adjust general audio settings"};
+    const ComponentTexts gateSettings{"Gate Settings", "Adjust gate settings", "Set up input gate threshold"};
+    const ComponentTexts products{"See our products", "Check the latest releases from Tarnwell Digital",
+                                  "Open the Tarnwell Digital website in a new browser window."};
+    const ComponentTexts userManual{"User Manual", "Open user manual",
+                                    "Open the user manual in the default pdf reader."};
+    const ComponentTexts about{"About", "About window", "Genereal plugin information"};
+
+    const ComponentTexts startRecording{"Start recording", "Start recording audio",
+                                        "Press the 'rec' button to start recording the plugin audio. Press again to "
+                                        "turn recording."};
+    const ComponentTexts stopRecording{"Stop recording", "Stop recording audio",
+                                       "Stop recording the audio signal and save it to file or delete it."};
+    const ComponentTexts openRecordingsFolder{"Open folder with recordings", "Open folder with recorded ideas",
+                                              "Open recordings folder in file browser."};
+    const ComponentTexts saveRecording{"Save recording", "Save the recorded audio",
+                                       "Save the recorded audio to a local file. The default path can be changed in "
+                                       "application preferences."};
+    const ComponentTexts dontSaveRecording{"Don't save recording", "Dob't save the recorded idea",
+                                           "Discard the recorded idea and delete forever."};
+    const ComponentTexts cancelDelete{"Cancel", "Cancel delete", "Cancel deleting recorded audio."};
+    const ComponentTexts confirmDelete{"Confirm", "Confirm deletion of the recording",
+                                       "Do not save this idea and delete the recorded audio forever."};
+    const ComponentTexts fileName{"File name", "Input file name", "Choose a file name for the recording."};
+
+    const ComponentTexts metronome{"Metronome", "Open metronome", "Open the metronome window."};
+    const ComponentTexts bpm{"BPM", "Metronome BPM value",
+                             "Metronome beats per minut (BPM) value. This sets the metronome tempo."};
+    const ComponentTexts accent{"Accent", "Toggle accent beat", "Toggle between accented and normal beat"};
+    const ComponentTexts increaseBpm{"Increase BPM", "Increase metronome BPM", "Increase metronome BPM value."};
+    const ComponentTexts decreaseBpm{"Decrease BPM", "Decrease metronome BPM", "Decrease metronome BPM value."};
+    const ComponentTexts tapTempo{"Tap tempo", "Metronome tap tempo", "Tap the tempo by clicking repeatedly."};
+    const ComponentTexts start{"Start", "Start metronome", "Start metronome playback."};
+    const ComponentTexts stop{"Stop", "Stop metronome", "Stop metronome playback."};
+    const ComponentTexts increaseBeats{"Increase beats", "Increase the number of beats",
+                                       "Add extra beats to construct a different rhythm pattern."};
+    const ComponentTexts decreaseBeats{"Decrease BPM", "Decrease the number of beats",
+                                       "Remove beats to construct a different rhythm pattern"};
+    const ComponentTexts metronomeVolume{"Metronome volume", "Change the metronome volume",
+                                         "Adjust the metronome playback volume relative to the plugin sound."};
+    const ComponentTexts note{"Note", "Metronome note value",
+                              "Select the note value for the metronome. This will determine how many clicks per beat "
+                              "you hear."};
+    const ComponentTexts speedTrainer{"Speed Trainer", "Metronome Speed Trainer", "Show the Speed Trainer window."};
+    const ComponentTexts metronomeTone{"Metronome tone", "Change the metronome tone",
+                                       "Choose between three different metronome sounds."};
+    const ComponentTexts metronomeVolumeToggle{"Metronome volume", "Show the metronome volume slider",
+                                               "Show the metronome volume slider to adjust how loud it plays back."};
+    const ComponentTexts speedTrainerIncrease{"Speed Trainer BPM increase value",
+                                              "Number of additional BPM to add with each increase",
+                                              "Set the value of BPM increase every time the Speed Trainer speeds up."};
+    const ComponentTexts speedTrainerInterval{"Speed Trainer Interval", "The number of bars to play before speeding up",
+                                              "Set the number of bars that the metronome should play before the BPM "
+                                              "gets increased."};
+    const ComponentTexts speedTrainerEnabled{"Speed Trainer Enabled", "Enable or disabled the Speed Trainer",
+                                             "Enable or disabled the Speed Trainer."};
+};
+
+std::shared_ptr<TWComponentNames> getSharedTWComponentNames();

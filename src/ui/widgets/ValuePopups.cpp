@@ -1,0 +1,179 @@
+#include "ui/widgets/ValuePopups.h"
+
+#include <cmath>
+
+TWSliderValueLabel::TWSliderValueLabel(const tonedial::ProductInfo& product, juce::Colour text, juce::Colour fill,
+                                       juce::Colour ring, float textHeightScale)
+    : fontScale(textHeightScale), fonts(getSharedTWFonts(product)), textColour(text), fillColour(fill), ringColour(ring)
+{
+}
+
+void TWSliderValueLabel::setValue(float value)
+{
+    if (valueToText)
+        valueText = valueToText(value, decimals);
+    else
+    {
+        const double m = std::pow(10.0, decimals);
+        valueText = juce::String(std::floor(static_cast<double>(value) * valueScale * m) / m, decimals);
+    }
+    if (trimTrailingZero && valueText.endsWithChar('0'))
+        valueText = valueText.dropLastCharacters(1);
+    repaint();
+}
+
+void TWSliderValueLabel::pinFor(int milliseconds)
+{
+    pinned = true;
+    startTimer(milliseconds);
+}
+
+void TWSliderValueLabel::unpin()
+{
+    stopTimer();
+    pinned = false;
+}
+
+void TWSliderValueLabel::timerCallback()
+{
+    unpin();
+    setVisible(false);
+}
+
+void TWSliderValueLabel::paint(juce::Graphics& g)
+{
+    constexpr float cornerRatio = 0.18f, outerCornerFactor = 1.6f, ringCornerFactor = 1.2f;
+    constexpr float ringInsetRatio = 0.06f, innerInsetRatio = 0.15f;
+    const auto b = getFloatBounds();
+    const float h = b.getHeight();
+    const float r = h * cornerRatio;
+    const auto inset = [&](float amount)
+    {
+        return juce::Rectangle<float>(b.getX() + amount, b.getY() + amount, juce::jmax(0.0f, b.getWidth() - 2 * amount),
+                                      juce::jmax(0.0f, b.getHeight() - 2 * amount));
+    };
+
+    g.setColour(fillColour);
+    g.fillRoundedRectangle(b, r * outerCornerFactor);
+    if (drawRing)
+    {
+        g.setColour(ringColour);
+        g.fillRoundedRectangle(inset(h * ringInsetRatio), r * ringCornerFactor);
+        g.setColour(fillColour);
+        g.fillRoundedRectangle(inset(h * innerInsetRatio), r);
+    }
+    g.setColour(textColour);
+    g.setFont(fonts->bold.withHeight(h * fontScale));
+    g.drawText(valueText + suffix, b, juce::Justification::centred, true);
+}
+
+PopupLabelSlider::PopupLabelSlider()
+{
+    setValueChangeLambda();
+}
+
+void PopupLabelSlider::setValueChangeLambda()
+{
+    onValueChange = [this]
+    {
+        if (valueLabel == nullptr)
+            return;
+        updateValueLabel();
+        valueLabel->unpin();
+    };
+}
+
+void PopupLabelSlider::placeValueLabel()
+{
+    if (valueLabel == nullptr)
+        return;
+    const auto b = getFloatBounds();
+    const float w = valueLabel->labelWidth, h = valueLabel->labelHeight;
+    valueLabel->setBoundsFloat(static_cast<float>(getX()) + anchorX * b.getWidth() - w / 2,
+                               static_cast<float>(getY()) - anchorY * b.getHeight() - valueLabel->gap - h, w, h);
+}
+
+void PopupLabelSlider::updateValueLabel()
+{
+    if (valueLabel == nullptr)
+        return;
+    valueLabel->setValue(static_cast<float>(getValue()));
+    if (valueLabel->isVisible())
+        placeValueLabel();
+}
+
+void PopupLabelSlider::showValueLabel()
+{
+    if (valueLabel == nullptr)
+        return;
+    valueLabel->setVisible(showValuePopups);
+    if (showValuePopups)
+        valueLabel->toFront(false);
+}
+
+void PopupLabelSlider::timerCallback()
+{
+    stopTimer();
+    placeValueLabel();
+    updateValueLabel();
+    showValueLabel();
+}
+
+void PopupLabelSlider::mouseEnter(const juce::MouseEvent& e)
+{
+    startTimer(hoverDelayMs);
+    juce::Slider::mouseEnter(e);
+}
+
+void PopupLabelSlider::mouseExit(const juce::MouseEvent& e)
+{
+    stopTimer();
+    if (valueLabel != nullptr && !valueLabel->isPinned())
+        valueLabel->setVisible(false);
+    juce::Slider::mouseExit(e);
+}
+
+void PopupLabelSlider::mouseDown(const juce::MouseEvent& e)
+{
+    stopTimer();
+    onMouseDown();
+    FloatPrecisionHorizontalSlider::mouseDown(e);
+    if (!hasActiveLabel())
+        return;
+    placeValueLabel();
+    showValueLabel();
+    updateValueLabel();
+    if (e.mods.isAltDown())
+        valueLabel->pinFor(pinnedHideDelayMs);
+}
+
+void PopupLabelSlider::mouseDrag(const juce::MouseEvent& e)
+{
+    FloatPrecisionHorizontalSlider::mouseDrag(e);
+    if (hasActiveLabel())
+        updateValueLabel();
+}
+
+void PopupLabelSlider::mouseUp(const juce::MouseEvent& e)
+{
+    if (e.mods.isCtrlDown())
+        return;
+    juce::Slider::mouseUp(e);
+    if (!hasActiveLabel())
+        return;
+    if (e.mods.isAltDown())
+        valueLabel->pinFor(pinnedHideDelayMs);
+    else
+        valueLabel->setVisible(false);
+}
+
+void PopupLabelSlider::mouseDoubleClick(const juce::MouseEvent& e)
+{
+    FloatPrecisionHorizontalSlider::mouseDoubleClick(e);
+    if (!hasActiveLabel())
+        return;
+    placeValueLabel();
+    showValueLabel();
+    updateValueLabel();
+    valueLabel->pinFor(pinnedHideDelayMs);
+}
