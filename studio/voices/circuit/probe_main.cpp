@@ -3,7 +3,9 @@
 //
 //   voices_probe drive ROLE                        knob, output RMS dBFS, peak, harmonic share
 //   voices_probe tonestack ROLE HZ...              dB at each frequency (digital filter)
-//   voices_probe triode VOLTS HZ [CSV]             first five harmonics of the input stage, dBV
+//   voices_probe tonestack-values ROLE             pots, slope resistor, capacitors and settings
+//   voices_probe triode VOLTS HZ [CSV]             the input stage's values, then its first five
+//                                                  harmonics in dBV
 //                                                  (optionally the plate waveform as CSV)
 //   voices_probe render ROLE KNOB IN.f32 OUT.f32   guitar (raw float, 96 kHz) at a knob position
 
@@ -75,6 +77,9 @@ int triode(double volts, double hz, const char* csv)
     for (size_t i = 0; i < n; ++i)
         plate[i] = stage.process(volts * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / fineRate));
     const size_t begin = n - static_cast<size_t>(0.1 * fineRate); // last 100 ms, whole periods
+    const TriodeValues& v = stageValues;
+    std::printf("values %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", v.supplyVolts, v.plateOhms, v.cathodeOhms,
+                v.cathodeFarads, v.couplingFarads, v.gridLeakOhms, v.gridStopperOhms, v.millerHz);
     for (int h = 1; h <= 5; ++h)
         std::printf("%d %.3f\n", h, 20.0 * std::log10(harmonicAmplitude(plate, begin, hz * h, fineRate)));
     if (csv)
@@ -111,6 +116,13 @@ int main(int argc, char** argv)
             std::printf("%s %.4f\n", argv[i], stack.magnitudeDb(std::atof(argv[i])));
         return 0;
     }
+    if (command == "tonestack-values" && voice)
+    {
+        const ToneStackValues& t = voice->toneStack;
+        std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", t.treblePotOhms, t.bassPotOhms, t.midPotOhms,
+                    t.slopeOhms, t.trebleFarads, t.bassFarads, t.midFarads, t.treble, t.bass, t.mid);
+        return 0;
+    }
     if (command == "render" && voice && argc == 6)
     {
         const std::vector<float> guitar = readFloats(argv[4]);
@@ -122,7 +134,9 @@ int main(int argc, char** argv)
             .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(float)));
         return 0;
     }
-    std::fprintf(stderr, "usage: voices_probe drive ROLE | tonestack ROLE HZ... | triode VOLTS HZ [CSV] | "
-                         "render ROLE KNOB IN.f32 OUT.f32\n");
+    std::fprintf(
+        stderr,
+        "usage: voices_probe drive ROLE | tonestack ROLE HZ... | tonestack-values ROLE | triode VOLTS HZ [CSV] | "
+        "render ROLE KNOB IN.f32 OUT.f32\n");
     return 2;
 }

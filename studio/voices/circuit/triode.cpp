@@ -93,14 +93,18 @@ TriodeStage::TriodeStage(const TriodeValues& values, double fineRate)
 {
     tablePointer = sharedTable(values);
     table = tablePointer->data();
-    // Idle point: no grid current, grid at 0 V.
+    // Idle point, no grid current and the grid at 0 V, solved with the same tabulated characteristic
+    // that processing uses: silence in then gives exactly zero out, with no settling at start-up.
     if (v.cathodeFarads > 0.0)
     {
-        const double ip = solvePlateAmps(
-            v.supplyVolts / (v.plateOhms + v.cathodeOhms), [&](double i) { return -i * v.cathodeOhms; },
-            [&](double i) { return v.supplyVolts - i * (v.plateOhms + v.cathodeOhms); });
-        cathodeVolts = ip * v.cathodeOhms;
-        idlePlate = v.supplyVolts - ip * v.plateOhms;
+        double lo = 0.0, hi = v.supplyVolts * v.cathodeOhms / (v.plateOhms + v.cathodeOhms);
+        for (int k = 0; k < 60; ++k)
+        {
+            const double mid = 0.5 * (lo + hi);
+            (plateAmpsBypassed(-mid, mid) * v.cathodeOhms > mid ? lo : hi) = mid;
+        }
+        cathodeVolts = 0.5 * (lo + hi);
+        idlePlate = v.supplyVolts - plateAmpsBypassed(-cathodeVolts, cathodeVolts) * v.plateOhms;
     }
     else
     {

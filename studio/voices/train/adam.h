@@ -8,6 +8,10 @@
 namespace voices
 {
 
+constexpr float adamBeta1 = 0.9f;
+constexpr float adamBeta2 = 0.99f; // a short memory of the gradient's scale: steadier on bursts of loud input
+constexpr float adamEpsilon = 1e-8f;
+
 template <typename Block>
 struct AdamMoments
 {
@@ -16,7 +20,7 @@ struct AdamMoments
 
     void step(Block& parameters, const Block& gradient, float rate, long iteration)
     {
-        constexpr float beta1 = 0.9f, beta2 = 0.999f, epsilon = 1e-8f;
+        constexpr float beta1 = adamBeta1, beta2 = adamBeta2, epsilon = adamEpsilon;
         first = beta1 * first + (1.0f - beta1) * gradient;
         second = beta2 * second + (1.0f - beta2) * gradient.cwiseAbs2();
         const float c1 = 1.0f - std::pow(beta1, static_cast<float>(iteration));

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace voices
 {
 
@@ -24,7 +26,8 @@ std::vector<float> readFloatFile(const std::string& path)
 
 void writeFloatFile(const std::string& path, const std::vector<float>& data)
 {
-    const std::string partial = path + ".partial";
+    // A private name until complete: two trainers of one voice may render the same file at once.
+    const std::string partial = path + "." + std::to_string(::getpid()) + ".partial";
     std::ofstream(partial, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size() * sizeof(float)));
     std::filesystem::rename(partial, path);

@@ -14,6 +14,8 @@
 //
 // Not thread-safe: one window object per thread; several threads may read one Lstm.
 
+#include "row_product.h"
+
 #include <Eigen/Dense>
 
 #include <cmath>
@@ -170,7 +172,7 @@ public:
                 z(s, h + 2) = 1;
             }
             auto g = gates.middleRows(t * b, b);
-            g.noalias() = z * net.weights;
+            multiplyRows(z.data(), net.weights.data(), g.data(), b, h + 3, 4 * h);
             // Sigmoids as 0.5 * tanh(0.5 x) + 0.5: one vectorised kernel for all four gates.
             g.leftCols(2 * h).array() = (g.leftCols(2 * h).array() * Scalar(0.5)).tanh() * Scalar(0.5) + Scalar(0.5);
             g.middleCols(2 * h, h).array() = g.middleCols(2 * h, h).array().tanh();
@@ -195,6 +197,7 @@ public:
     {
         RowMatrix<Scalar> dHidden = RowMatrix<Scalar>::Zero(b, h), dCell = RowMatrix<Scalar>::Zero(b, h);
         RowMatrix<Scalar> dGates(steps * b, 4 * h);
+        recurrentTransposed = net.weights.topRows(h).transpose();
         const Eigen::Map<const Eigen::Matrix<Scalar, Eigen::Dynamic, 1>> dy(outputGradient, steps * b);
         for (int t = steps - 1; t >= 0; --t)
         {
@@ -208,8 +211,8 @@ public:
 
             auto input = g.leftCols(h), forget = g.middleCols(h, h), candidate = g.middleCols(2 * h, h),
                  out = g.rightCols(h);
-            const RowMatrix<Scalar> cellBefore =
-                t > 0 ? RowMatrix<Scalar>(cells.middleRows((t - 1) * b, b)) : previousCell;
+            const Eigen::Map<const RowMatrix<Scalar>> cellBefore(
+                t > 0 ? cells.data() + (t - 1) * b * h : previousCell.data(), b, h);
             dCell.array() += dHidden.array() * out.array() * (1 - ct.array().square());
             auto d = dGates.middleRows(t * b, b);
             d.leftCols(h).array() = dCell.array() * candidate.array() * input.array() * (1 - input.array());
@@ -217,14 +220,19 @@ public:
             d.middleCols(2 * h, h).array() = dCell.array() * input.array() * (1 - candidate.array().square());
             d.rightCols(h).array() = dHidden.array() * ct.array() * out.array() * (1 - out.array());
             dCell.array() *= forget.array();
-            dHidden.noalias() = d * net.weights.topRows(h).transpose();
+            multiplyRows(d.data(), recurrentTransposed.data(), dHidden.data(), b, 4 * h, h);
         }
         gradient.weights.noalias() += inputs.transpose() * dGates;
     }
 
 private:
+    static void multiplyRows(const Scalar* in, const Scalar* weights, Scalar* out, int rows, int inner, int columns)
+    {
+        RowProduct<Scalar>::multiply(in, weights, out, rows, inner, columns);
+    }
+
     int h, b, steps;
-    RowMatrix<Scalar> inputs, gates, cells, cellTanh, previousCell, finalHidden;
+    RowMatrix<Scalar> inputs, gates, cells, cellTanh, previousCell, finalHidden, recurrentTransposed;
     std::vector<Scalar> outputs;
 };
 

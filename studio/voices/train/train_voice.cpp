@@ -1,7 +1,7 @@
 // Trains one voice's network against the reference circuit and writes it in the engine's format.
 //
 //   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
-//                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N]
+//                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]
 //
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
@@ -36,7 +36,6 @@ constexpr int batchStreams = 16;
 constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before it is scored
 constexpr int weightBlock = 256;    // samples per loss-weight block
 constexpr double quietFloor = 0.1;  // share of the mean energy below which a block weighs no more
-constexpr double learningRate = 3e-3;
 constexpr int warmUpIterations = 200;
 constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
 constexpr float averageDecay = 0.998f;
@@ -50,6 +49,7 @@ struct Options
     std::string checkpoints = "studio/voices/checkpoints";
     int units = 48, threads = 4;
     double minutes = 10.0;
+    double rate = 3e-3; // Adam's peak learning rate
     unsigned seed = 1;
 };
 
@@ -76,6 +76,7 @@ Options parse(int argc, char** argv)
     take("--threads", o.threads);
     take("--minutes", o.minutes);
     take("--seed", o.seed);
+    take("--rate", o.rate);
     return o;
 }
 
@@ -221,10 +222,11 @@ int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
     const VoiceTable* voice = findVoice(options.role);
-    if (!voice || options.out.empty() || options.threads < 1 || batchStreams % options.threads != 0)
+    if (!voice || options.out.empty() || options.threads < 1 || options.threads > batchStreams)
     {
-        std::fprintf(stderr, "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads 1|2|4|8|16 --out "
-                             "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N]\n");
+        std::fprintf(stderr,
+                     "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads N --out "
+                     "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]\n");
         return 2;
     }
     const std::string tag = options.role + "_" + std::to_string(options.units);
@@ -262,12 +264,17 @@ int main(int argc, char** argv)
         state.average = state.net;
     }
 
-    const int perThread = batchStreams / options.threads;
+    // Thread t runs streams [firstStream(t), firstStream(t + 1)).
+    auto firstStream = [&](int thread) { return thread * batchStreams / options.threads; };
     std::vector<Stream> streams(batchStreams);
-    std::vector<LstmState<float>> states(static_cast<size_t>(options.threads),
-                                         LstmState<float>(perThread, options.units));
-    std::vector<LstmWindow<float>> windows(static_cast<size_t>(options.threads),
-                                           LstmWindow<float>(options.units, perThread, windowSteps));
+    std::vector<LstmState<float>> states;
+    std::vector<LstmWindow<float>> windows;
+    for (int t = 0; t < options.threads; ++t)
+    {
+        const int count = firstStream(t + 1) - firstStream(t);
+        states.emplace_back(count, options.units);
+        windows.emplace_back(options.units, count, windowSteps);
+    }
     std::vector<LstmGradient<float>> gradients(static_cast<size_t>(options.threads),
                                                LstmGradient<float>(options.units));
     std::vector<double> losses(static_cast<size_t>(options.threads));
@@ -295,6 +302,7 @@ int main(int argc, char** argv)
         lossSum = 0.0;
         lossCount = 0;
         state.transfer(checkpoint, true);
+        std::ofstream(options.checkpoints + "/" + tag + ".json") << modelJson(state.average.exported(), options.units);
     };
 
     while (state.seconds < budget)
@@ -322,7 +330,8 @@ int main(int argc, char** argv)
 
         auto work = [&](int thread)
         {
-            const int first = thread * perThread;
+            const int first = firstStream(thread);
+            const int perThread = firstStream(thread + 1) - first;
             LstmState<float>& st = states[static_cast<size_t>(thread)];
             for (int s = 0; s < perThread; ++s)
                 if (streams[static_cast<size_t>(first + s)].fresh)
@@ -388,7 +397,7 @@ int main(int argc, char** argv)
         state.gradientNorm = 0.98 * state.gradientNorm + 0.02 * norm * clip;
         ++state.iteration;
         const double progress = state.seconds / budget;
-        const float rate = static_cast<float>(learningRate * std::min(1.0, state.iteration / double(warmUpIterations)) *
+        const float rate = static_cast<float>(options.rate * std::min(1.0, state.iteration / double(warmUpIterations)) *
                                               std::min(1.0, 0.005 + (1.0 - progress) / decayShare));
         RowMatrix<float> gw = g.weights * clip;
         RowVector<float> go = g.output * clip;
@@ -396,11 +405,11 @@ int main(int argc, char** argv)
         state.outputMoments.step(state.net.output, go, rate, state.iteration);
         {
             const float gb = g.outputBias * clip;
-            state.biasFirst = 0.9f * state.biasFirst + 0.1f * gb;
-            state.biasSecond = 0.999f * state.biasSecond + 0.001f * gb * gb;
-            const float c1 = 1.0f - std::pow(0.9f, static_cast<float>(state.iteration));
-            const float c2 = 1.0f - std::pow(0.999f, static_cast<float>(state.iteration));
-            state.net.outputBias -= rate * (state.biasFirst / c1) / (std::sqrt(state.biasSecond / c2) + 1e-8f);
+            state.biasFirst = adamBeta1 * state.biasFirst + (1.0f - adamBeta1) * gb;
+            state.biasSecond = adamBeta2 * state.biasSecond + (1.0f - adamBeta2) * gb * gb;
+            const float c1 = 1.0f - std::pow(adamBeta1, static_cast<float>(state.iteration));
+            const float c2 = 1.0f - std::pow(adamBeta2, static_cast<float>(state.iteration));
+            state.net.outputBias -= rate * (state.biasFirst / c1) / (std::sqrt(state.biasSecond / c2) + adamEpsilon);
         }
         const float k = std::max(1.0f - averageDecay, 20.0f / (static_cast<float>(state.iteration) + 20.0f));
         state.average.weights += k * (state.net.weights - state.average.weights);

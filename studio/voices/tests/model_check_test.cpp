@@ -1,0 +1,107 @@
+// Each committed network against its own circuit on a short plucked-string clip that no training set
+// contains, at a low and a full knob. A network that has drifted ten times beyond its target error
+// (0.005 for 48 units, 0.010 for 32) belongs to another voice, another circuit or a broken export.
+
+#include "figures.h"
+#include "model_json.h"
+#include "network_runner.h"
+#include "reference_amp.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace
+{
+using namespace voices;
+
+// Karplus-Strong plucks: a low chug, a fifth and a high note, each from silence.
+std::vector<float> pluckClip()
+{
+    std::vector<float> clip(static_cast<size_t>(1.2 * engineRate), 0.0f);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const struct
+    {
+        double startSeconds, hz, peak;
+    } notes[] = {{0.05, 82.4, 0.3}, {0.45, 123.5, 0.25}, {0.8, 329.6, 0.2}};
+    for (const auto& note : notes)
+    {
+        const size_t period = static_cast<size_t>(engineRate / note.hz);
+        std::vector<float> line(period);
+        for (float& v : line)
+            v = noise(random);
+        const size_t start = static_cast<size_t>(note.startSeconds * engineRate);
+        for (size_t i = 0; start + i < clip.size(); ++i)
+        {
+            const size_t at = i % period;
+            const float out = line[at];
+            line[at] = 0.497f * (line[at] + line[(at + 1) % period]);
+            clip[start + i] += static_cast<float>(note.peak) * out;
+        }
+    }
+    return clip;
+}
+
+std::string modelPath(const VoiceTable& voice, int units)
+{
+    const std::string product = voice.role.substr(0, voice.role.find('_'));
+    return std::string(TONEDIAL_RESOURCES) + "/" + product + "/models/" + voice.role + "_" + std::to_string(units) +
+           ".json";
+}
+
+struct Case
+{
+    std::string role;
+    int units;
+    double bound;
+};
+
+class CommittedNetwork : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
+{
+    const Case& c = GetParam();
+    const VoiceTable* voice = findVoice(c.role);
+    ASSERT_NE(voice, nullptr);
+    const std::string path = modelPath(*voice, c.units);
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "not trained yet: " << path;
+    EXPECT_LT(std::filesystem::file_size(path), 400u * 1024u);
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    int units = 0;
+    const auto network = parseModelJson(text.str(), units);
+    ASSERT_EQ(units, c.units);
+
+    const std::vector<float> clip = pluckClip();
+    for (float position : {0.2f, 1.0f})
+    {
+        const FixedKnobInputs in = fixedKnobInputs(*voice, clip, position);
+        const std::vector<float> target = ReferenceAmp(*voice).render(in.signal, in.knob);
+        const std::vector<float> out =
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+        EXPECT_LT(errorToSignal(out, target), c.bound) << c.role << " at knob " << position;
+    }
+}
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+    for (const VoiceTable& voice : allVoices())
+    {
+        cases.push_back({voice.role, 48, 10 * 0.005});
+        cases.push_back({voice.role, 32, 10 * 0.010});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, CommittedNetwork, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<Case>& test)
+                         { return test.param.role + "_" + std::to_string(test.param.units); });
+} // namespace

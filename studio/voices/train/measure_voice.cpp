@@ -1,0 +1,131 @@
+// Measures one trained network against its circuit, on held-out guitar that training never heard.
+//
+//   voices_measure --voice ROLE --model FILE.json [--data DIR]
+//
+// Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
+// with the guitar 40 dB down; the output with nothing played (after the engine's warm-up, DC
+// removed); the start-up peaks from a zero state and after the warm-up; the off-harmonic energy of a
+// 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz
+// sine as the knob rises, for both.
+
+#include "dataset.h"
+#include "figures.h"
+#include "model_json.h"
+#include "network_runner.h"
+#include "reference_amp.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+using namespace voices;
+
+namespace
+{
+const std::vector<float> knobs = {0.1f, 0.4f, 0.7f, 1.0f};
+constexpr float defaultKnob = 0.4f;  // the plug-ins' default gain setting, 4 of 10
+constexpr float quietFactor = 0.01f; // 40 dB down
+constexpr double aliasHz = 1245.0;
+constexpr double aliasPeak = 0.25; // a firmly played note at the engine's input
+constexpr double driveHz = 220.0;
+constexpr double drivePeak = 0.05; // a softly played note
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::map<std::string, std::string> args;
+    for (int i = 1; i + 1 < argc; i += 2)
+        args[argv[i]] = argv[i + 1];
+    const VoiceTable* voice = findVoice(args["--voice"]);
+    std::ifstream modelFile(args["--model"]);
+    if (!voice || !modelFile)
+    {
+        std::fprintf(stderr, "usage: voices_measure --voice ROLE --model FILE.json [--data DIR]\n");
+        return 2;
+    }
+    const std::string data = args.count("--data") ? args["--data"] : "studio/voices/.cache/guitar";
+    std::stringstream text;
+    text << modelFile.rdbuf();
+    int units = 0;
+    const Lstm<float>::Exported network = parseModelJson(text.str(), units);
+    std::printf("%s, %d units, %s\n", voice->role.c_str(), units, args["--model"].c_str());
+
+    GuitarSet heldout = loadGuitarSet(data, "heldout");
+    GuitarSet quiet = heldout;
+    quiet.name = "heldout_quiet";
+    for (float& v : quiet.audio)
+        v *= quietFactor;
+
+    for (const GuitarSet* set : {&heldout, &quiet})
+    {
+        std::vector<double> esr(knobs.size());
+        std::vector<std::thread> pool;
+        for (size_t k = 0; k < knobs.size(); ++k)
+            pool.emplace_back(
+                [&, k]
+                {
+                    const VoiceData d = voiceData(*voice, *set, knobs[k], data + "/targets", 1);
+                    const float gain = fixedKnobInputs(*voice, {0.0f}, knobs[k]).gain;
+                    esr[k] = errorToSignal(
+                        NetworkRunner(network).run(d.signal, d.knob, NetworkRunner::WarmUp::engine, gain), d.target);
+                });
+        for (std::thread& t : pool)
+            t.join();
+        double mean = 0.0;
+        std::printf("  ESR%s:", set == &quiet ? " 40 dB down" : "");
+        for (size_t k = 0; k < knobs.size(); ++k)
+        {
+            std::printf(" %.4f", esr[k]);
+            mean += esr[k] / static_cast<double>(knobs.size());
+        }
+        std::printf("  mean %.4f\n", mean);
+    }
+
+    double silence = -300.0, coldPeak = -300.0, warmPeak = -300.0;
+    for (float k : knobs)
+    {
+        const FixedKnobInputs in =
+            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(engineRate), 0.0f), k);
+        const std::vector<float> warm =
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+        silence = std::max(silence, peakAfterDcDb(warm));
+        double peak = 0.0;
+        for (size_t i = 0; i < static_cast<size_t>(0.1 * engineRate); ++i)
+            peak = std::max(peak, static_cast<double>(std::abs(warm[i])));
+        warmPeak = std::max(warmPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
+        const std::vector<float> cold = NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::none);
+        peak = 0.0;
+        for (float v : cold)
+            peak = std::max(peak, static_cast<double>(std::abs(v)));
+        coldPeak = std::max(coldPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
+    }
+    std::printf("  nothing played, after warm-up, DC removed: peak %.1f dBFS\n", silence);
+    std::printf("  start-up peak over 0.1 s after the warm-up %.1f dBFS; from a zero state without it %.1f dBFS\n",
+                warmPeak, coldPeak);
+
+    {
+        const FixedKnobInputs in = fixedKnobInputs(*voice, sine(aliasHz, aliasPeak, 2.0), defaultKnob);
+        const double net = offHarmonicDb(
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), aliasHz);
+        const double circuit = offHarmonicDb(ReferenceAmp(*voice).render(in.signal, in.knob), aliasHz);
+        std::printf("  1245 Hz sine at knob %.1f: off-harmonic energy network %.1f dB, circuit %.1f dB\n", defaultKnob,
+                    net, circuit);
+    }
+    std::printf("  soft 220 Hz sine, harmonic share (dB) by knob 0 / 0.25 / 0.5 / 0.75 / 1:\n    network");
+    std::vector<double> circuitDrive;
+    for (float k : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+    {
+        const FixedKnobInputs in = fixedKnobInputs(*voice, sine(driveHz, drivePeak, 2.0), k);
+        std::printf(" %6.1f",
+                    distortionDb(NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain),
+                                 driveHz));
+        circuitDrive.push_back(distortionDb(ReferenceAmp(*voice).render(in.signal, in.knob), driveHz));
+    }
+    std::printf("\n    circuit");
+    for (double d : circuitDrive)
+        std::printf(" %6.1f", d);
+    std::printf("\n");
+    return 0;
+}
