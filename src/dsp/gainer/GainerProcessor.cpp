@@ -1,0 +1,108 @@
+#include "dsp/gainer/GainerProcessor.h"
+
+#include "core/modules/SignalGuard.h"
+
+#include <cmath>
+
+namespace tw
+{
+namespace
+{
+constexpr float silenceDb = -100.0f;
+const juce::Identifier gainProperty{"gainDB"};
+const juce::Identifier flipProperty{"flipPolarity"};
+
+juce::AudioParameterFloat& addGain(juce::AudioProcessor& owner, juce::NormalisableRange<float> range, float initial)
+{
+    auto parameter =
+        std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{"gainDB", 0}, "Gain (dB)", range, initial);
+    auto& reference = *parameter;
+    owner.addParameter(parameter.release());
+    return reference;
+}
+
+juce::AudioParameterBool& addFlip(juce::AudioProcessor& owner)
+{
+    auto parameter =
+        std::make_unique<juce::AudioParameterBool>(juce::ParameterID{"flipPolarity", 0}, "Flip Polarity", false);
+    auto& reference = *parameter;
+    owner.addParameter(parameter.release());
+    return reference;
+}
+
+float defaultOf(const juce::AudioParameterFloat& parameter) noexcept
+{
+    return parameter.convertFrom0to1(static_cast<const juce::AudioProcessorParameter&>(parameter).getDefaultValue());
+}
+} // namespace
+
+GainerProcessor::GainerProcessor(juce::NormalisableRange<float> gainRangeDb, float defaultGainDb)
+    : TarnwellProcessorModuleBase("Gainer", 0, stereoBuses()),
+      gainDb(addGain(*this, gainRangeDb, defaultGainDb)),
+      flipPolarity(addFlip(*this))
+{
+}
+
+GainerProcessor::~GainerProcessor() = default;
+
+void GainerProcessor::prepareToPlay(double, int) {}
+
+float GainerProcessor::getLinearGain() const noexcept
+{
+    const auto& range = gainDb.getNormalisableRange();
+    const float stored = gainDb.get();
+    const float db = std::isfinite(stored) ? juce::jlimit(range.start, range.end, stored) : defaultOf(gainDb);
+    return db > silenceDb ? std::pow(10.0f, db / 20.0f) : 0.0f;
+}
+
+void GainerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (isBypassOn())
+        return;
+    const float gain = flipPolarity.get() ? -getLinearGain() : getLinearGain();
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        auto* samples = buffer.getWritePointer(channel);
+        sanitiseSamples(samples, buffer.getNumSamples());
+        juce::FloatVectorOperations::multiply(samples, gain, buffer.getNumSamples());
+    }
+}
+
+juce::AudioProcessorEditor* GainerProcessor::createEditor()
+{
+    auto* editor = new juce::GenericAudioProcessorEditor(*this);
+    editor->setLookAndFeel(&editorLook);
+    return editor;
+}
+
+void GainerProcessor::getStateInformation(juce::MemoryBlock& destination)
+{
+    auto& tree = getState();
+    tree.setProperty(gainProperty, gainDb.get(), nullptr);
+    tree.setProperty(flipProperty, flipPolarity.get(), nullptr);
+    TarnwellProcessorModuleBase::getStateInformation(destination);
+}
+
+void GainerProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+    TarnwellProcessorModuleBase::setStateInformation(data, sizeInBytes);
+}
+
+void GainerProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    if (!tree.hasProperty(property))
+        return; // a setting the state left out keeps its value
+    const auto& value = tree[property];
+    if (property == gainProperty)
+    {
+        const auto db = static_cast<float>(value);
+        gainDb.setValueNotifyingHost(gainDb.convertTo0to1(std::isfinite(db) ? db : defaultOf(gainDb)));
+    }
+    else if (property == flipProperty)
+    {
+        flipPolarity.setValueNotifyingHost(static_cast<bool>(value) ? 1.0f : 0.0f);
+    }
+}
+} // namespace tw
