@@ -81,7 +81,7 @@ TEST(Kelvor, HostSeesItsParametersInOrder)
     ASSERT_GE(parameters.size(), std::size(expected));
     for (size_t index = 0; index < std::size(expected); ++index)
     {
-        EXPECT_EQ(parameters[index].name, expected[index].second) << "position " << index;
+        EXPECT_EQ(parameters[index].name, juce::String(expected[index].second)) << "position " << index;
         EXPECT_EQ(parameters[index].vstId, vstParameterIdOf(expected[index].first)) << expected[index].first;
     }
 
