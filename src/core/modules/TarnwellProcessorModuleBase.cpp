@@ -20,10 +20,10 @@ TarnwellProcessorModuleBase::TarnwellProcessorModuleBase(const juce::String& mod
       bypassParameter(std::make_shared<juce::AudioParameterBool>(
           juce::ParameterID{"bypass", bypassParameterVersionHint}, "Bypass", false)),
       name(moduleName),
-      state(juce::Identifier(moduleName)),
+      moduleState(juce::Identifier(moduleName)),
       mixer(dryDelayInSamples, bypassParameter.get())
 {
-    state.addListener(this);
+    moduleState.addListener(this);
 }
 
 juce::AudioProcessor::BusesProperties TarnwellProcessorModuleBase::stereoBuses()
@@ -35,7 +35,7 @@ juce::AudioProcessor::BusesProperties TarnwellProcessorModuleBase::stereoBuses()
 
 TarnwellProcessorModuleBase::~TarnwellProcessorModuleBase()
 {
-    state.removeListener(this);
+    moduleState.removeListener(this);
 }
 
 void TarnwellProcessorModuleBase::prepareToPlay(double sampleRate, int maximumBlockSize)
@@ -59,7 +59,7 @@ void TarnwellProcessorModuleBase::numChannelsChanged()
 
 void TarnwellProcessorModuleBase::getStateInformation(juce::MemoryBlock& destination)
 {
-    const auto xml = state.createCopy().createXml();
+    const auto xml = moduleState.createCopy().createXml();
     const auto text = xml != nullptr ? xml->toString() : juce::String();
     destination.replaceAll(text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
@@ -68,7 +68,7 @@ void TarnwellProcessorModuleBase::setStateInformation(const void* data, int size
 {
     const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
     const auto restored = juce::ValueTree::fromXml(text);
-    state.copyPropertiesAndChildrenFrom(restored, nullptr);
+    moduleState.copyPropertiesAndChildrenFrom(restored, nullptr);
 }
 
 void TarnwellProcessorModuleBase::followLinkedBypass() noexcept

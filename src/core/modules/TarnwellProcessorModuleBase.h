@@ -68,7 +68,7 @@ public:
                            const std::function<void(juce::AudioBuffer<float>&)>& dsp);
 
     std::shared_ptr<juce::AudioParameterBool> getSharedBypassParameter() const { return bypassParameter; }
-    juce::ValueTree& getState() noexcept { return state; }
+    juce::ValueTree& getState() noexcept { return moduleState; }
     bool isBypassOn() const noexcept { return valueOf(*bypassParameter) >= bypassOnThreshold; }
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
@@ -96,7 +96,7 @@ private:
 
     std::shared_ptr<juce::AudioParameterBool> bypassParameter;
     juce::String name;
-    juce::ValueTree state;
+    juce::ValueTree moduleState;
     tw::BypassMixer<float> mixer;
     juce::SmoothedValue<float> silenceFade{1.0f};
     juce::AudioBuffer<float> dryBuffer;

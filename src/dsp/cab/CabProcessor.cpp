@@ -182,6 +182,9 @@ void CabProcessor::setSelectedIR(int value, bool loadNow)
             convolverRight.loadRequested();
         }
     }
+    // On the message thread the spent copies can be replaced at once instead of at the next tick.
+    if (!loadNow && juce::MessageManager::existsAndIsCurrentThread())
+        refillStagedImpulseResponses();
     updateRateGain();
 }
 
