@@ -22,8 +22,8 @@ endfunction()
 
 # tonedial_add_vst3(<target> NAME "Tonedial Kelvor" PLUGIN_CODE Tdqa VARIANT_LIBRARY <library>
 #                   FACTORY <namespace>::createPluginFilter [OUTPUT_DIRECTORY <folder>])
-# Builds the MODULE library <folder>/<NAME>.vst3/Contents/x86_64-linux/<NAME>.so, <folder> being the build
-# folder's plugins/ unless given. FACTORY names the variant's `juce::AudioProcessor* ()` that returns a new
+# Builds the MODULE library <folder>/<NAME>.vst3/Contents/x86_64-linux/<NAME>.so (x86_64-win/<NAME>.vst3 on
+# Windows), <folder> being the build folder's plugins/ unless given. FACTORY names the variant's `juce::AudioProcessor* ()` that returns a new
 # processor, or null when it cannot allocate one.
 function(tonedial_add_vst3 target)
     cmake_parse_arguments(ARG "" "NAME;PLUGIN_CODE;VARIANT_LIBRARY;FACTORY;OUTPUT_DIRECTORY" "" ${ARGN})
@@ -112,16 +112,24 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
     target_link_libraries(${target} PRIVATE ${ARG_VARIANT_LIBRARY} tonedial_juce tonedial_warnings)
 
     # Only the VST3 entry points leave the module; every JUCE symbol stays private to this product.
-    set(exports "${TONEDIAL_VST3_ENTRY_DIR}/exports.map")
-    target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}" "LINKER:--no-undefined")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
+    if(WIN32)
+        set(binary_folder "x86_64-win")
+        set(suffix ".vst3")
+        target_sources(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}/exports.def")
+    else()
+        set(binary_folder "x86_64-linux")
+        set(suffix ".so")
+        set(exports "${TONEDIAL_VST3_ENTRY_DIR}/exports.map")
+        target_link_options(${target} PRIVATE "LINKER:--version-script=${exports}" "LINKER:--no-undefined")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${exports}")
+    endif()
 
     # The generator expression keeps multi-configuration generators from adding a folder per configuration.
     set_target_properties(${target} PROPERTIES
         PREFIX ""
-        SUFFIX ".so"
+        SUFFIX "${suffix}"
         OUTPUT_NAME "${ARG_NAME}"
-        LIBRARY_OUTPUT_DIRECTORY "$<1:${ARG_OUTPUT_DIRECTORY}/${ARG_NAME}.vst3/Contents/x86_64-linux>"
+        LIBRARY_OUTPUT_DIRECTORY "$<1:${ARG_OUTPUT_DIRECTORY}/${ARG_NAME}.vst3/Contents/${binary_folder}>"
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
