@@ -17,7 +17,8 @@ void TWSliderValueLabel::setValue(float value)
         const double m = std::pow(10.0, decimals);
         valueText = juce::String(std::floor(static_cast<double>(value) * valueScale * m) / m, decimals);
     }
-    if (trimTrailingZero && valueText.endsWithChar('0'))
+    // One zero of the fraction goes, never the last digit before the point nor a digit of a whole number.
+    if (trimTrailingZero && valueText.containsChar('.') && valueText.endsWith("0") && !valueText.endsWith(".0"))
         valueText = valueText.dropLastCharacters(1);
     repaint();
 }

@@ -27,7 +27,7 @@ public:
     float labelHeight = 1.0f;     //
     float gap = 1.0f;             //
     float valueScale = 1.0f;      // the value is multiplied by this before the default formatting
-    bool trimTrailingZero = true; // one trailing "0" is dropped: 12.50 shows as 12.5
+    bool trimTrailingZero = true; // one trailing "0" of the fraction goes: 12.50 shows as 12.5, 12.0 stays
     int decimals = 2;
 
     // The default text truncates towards minus infinity: 0.1234 shows as 0.12, -0.005 as -0.01.
