@@ -3,11 +3,11 @@
 
     /usr/bin/python3 studio/skins/render.py kelvor            # Kelvor's front
     /usr/bin/python3 studio/skins/render.py kelvor-back       # Kelvor's back panel
-    /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons
+    /usr/bin/python3 studio/skins/render.py kelvor-icons      # Kelvor's application icons (qlx-, ostrel-icons)
     /usr/bin/python3 studio/skins/render.py qlx               # QLX's face
     /usr/bin/python3 studio/skins/render.py ostrel            # Ostrel's face
     /usr/bin/python3 studio/skins/render.py tuner             # the tuner's pictures, shared
-    /usr/bin/python3 studio/skins/render.py popups            # the popups' backdrop and fader caps, shared
+    /usr/bin/python3 studio/skins/render.py shared            # popup backdrop and fader caps, shared
     /usr/bin/python3 studio/skins/render.py icons             # the vector icons and their bitmaps
     /usr/bin/python3 studio/skins/render.py all               # every scene, and the fonts
     /usr/bin/python3 studio/skins/render.py kelvor --only 'Switch*' --preview
@@ -36,15 +36,17 @@ PREVIEW_DIR = HERE / "out"
 WORKERS = 3
 NICENESS = 10
 
-# scene name -> (product folder, module holding jobs() and preview())
+# scene name -> (product folder, module holding jobs() and preview(), and their argument if any)
 SCENES = {
     "kelvor": ("kelvor", "scenes.kelvor_assets"),
     "kelvor-back": ("kelvor", "scenes.kelvor_back"),
-    "kelvor-icons": ("kelvor", "scenes.kelvor_icons"),
+    "kelvor-icons": ("kelvor", "scenes.app_icons", "kelvor"),
     "qlx": ("qlx", "scenes.qlx"),
     "ostrel": ("ostrel", "scenes.ostrel"),
+    "qlx-icons": ("qlx", "scenes.app_icons", "qlx"),
+    "ostrel-icons": ("ostrel", "scenes.app_icons", "ostrel"),
     "tuner": ("common", "scenes.tuner"),
-    "popups": ("common", "scenes.popups"),
+    "shared": ("common", "scenes.shared"),
 }
 
 
@@ -68,9 +70,9 @@ def run_job(args):
 
 
 def render_scene(name, pattern, preview):
-    product, module_name = SCENES[name]
+    product, module_name, *variant = SCENES[name]
     module = importlib.import_module(module_name)
-    jobs = [j for j in module.jobs() if fnmatch.fnmatch(j.file_name, pattern)]
+    jobs = [j for j in module.jobs(*variant) if fnmatch.fnmatch(j.file_name, pattern)]
     _jobs[:] = jobs
     print(f"{name}: {len(jobs)} pictures", flush=True)
     start = time.time()
@@ -82,7 +84,7 @@ def render_scene(name, pattern, preview):
             print(f"  [{done:3d}/{len(jobs)}] {file_name:34s} {size / 1024:7.0f} kB {cpu:6.1f} s", flush=True)
     if preview:
         PREVIEW_DIR.mkdir(exist_ok=True)
-        save_png(PREVIEW_DIR / f"{name}.png", module.preview(), quantise=False)
+        save_png(PREVIEW_DIR / f"{name}.png", module.preview(*variant), quantise=False)
         print(f"  preview: {PREVIEW_DIR / (name + '.png')}")
     print(f"{name}: done in {time.time() - start:.0f} s", flush=True)
 

@@ -11,7 +11,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenes import kelvor, kelvor_back  # noqa: E402
+from scenes import kelvor, kelvor_back, ostrel, qlx  # noqa: E402
 from skinlib.output import over_matte  # noqa: E402
 
 LAST_FRAME = 126
@@ -28,13 +28,18 @@ def mark_angle(normalised):
 
 
 class PointerStandsOnTheMarks(unittest.TestCase):
-    def test_gain_knob_points_at_every_printed_value(self):
-        # The gain knob's map: travel (0..10) at which each whole value 0..10 sits.
-        travel_of_value = [0, 0.8, 1.8, 2.7, 3.8, 4.8, 5.8, 6.7, 7.8, 8.9, 10]
-        for value, travel in enumerate(travel_of_value):
-            with self.subTest(value=value):
-                frame = shown_frame(travel / 10)
-                self.assertAlmostEqual(kelvor.gain_frame_angle(frame), mark_angle(travel / 10), places=6)
+    def test_gain_knobs_point_at_every_printed_value(self):
+        # Travel (0..10) at which each whole value 0..10 sits on each product's knob map. Ostrel's map
+        # has breakpoints at 0, 2, 4, 5, 6, 8 and 10 only; its odd values lie halfway between them.
+        two_maps = [0, 0.8, 1.8, 2.7, 3.8, 4.8, 5.8, 6.7, 7.8, 8.9, 10]
+        vintage = [0, 0.9, 1.8, 2.8, 3.8, 4.8, 5.8, 6.85, 7.9, 8.95, 10]
+        for name, angle_of_frame, travels in (("kelvor", kelvor.gain_frame_angle, two_maps),
+                                              ("qlx", qlx.frame_angle, two_maps),
+                                              ("ostrel", ostrel.frame_angle, vintage)):
+            for value, travel in enumerate(travels):
+                with self.subTest(product=name, value=value):
+                    frame = shown_frame(travel / 10)
+                    self.assertAlmostEqual(angle_of_frame(frame), mark_angle(travel / 10), places=6)
 
     def test_back_panel_knobs_point_at_their_marks(self):
         cases = {"dial1_": [i / 10 for i in range(11)], "dial2_": [i / 12 for i in range(13)],

@@ -1,20 +1,43 @@
-"""Kelvor's application icons: the gain knob on a tile of the front panel's brushed steel."""
+"""The products' application icons: each face's gain knob on a tile of its own panel."""
+from dataclasses import dataclass
+
 import numpy as np
 
 from skinlib.canvas import Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
 from skinlib.jobs import Job, cut_out
 from skinlib.light import cast_shadow, develop, downsample, paint
 from skinlib.materials import HOT_ORANGE, PRINT_WHITE, brushed_grain, brushed_sheen
-from skinlib.parts import SkirtedKnob
+from skinlib.parts import ChickenHeadKnob, SkirtedKnob
 
 from scenes import kelvor as front
+from scenes import ostrel, qlx
 
 ICON = 1024  # drawn once at this size, the smaller icons are filtered down from it
-POINTER_TRAVEL = 7.8  # the knob set to 8, well into the hot zone
+POINTER_TRAVEL = 7.8  # the knob set to 8
 
 
-def icon(rounded):
+@dataclass(frozen=True)
+class Look:
+    panel: tuple        # linear RGB of the tile
+    ink: tuple          # the scale's print
+    hot: tuple          # the scale's colour from the hot zone on
+    hot_from: float     # travel where the hot zone begins (past 10 for none)
+    knob: object
+
+
+LOOKS = {
+    "kelvor": Look(tuple(front.PANEL_BLUE), tuple(PRINT_WHITE), tuple(HOT_ORANGE), 6.7,
+                   SkirtedKnob(skirt=300, collar=253, cap=207, knurl_teeth=64, accent=tuple(HOT_ORANGE))),
+    "qlx": Look(tuple(qlx.ALUMINIUM), tuple(qlx.INK), tuple(qlx.ICE * 0.5), 11,
+                SkirtedKnob(skirt=300, collar=254, cap=208, knurl_teeth=80, accent=tuple(qlx.ICE), skirt_shade=0.09)),
+    "ostrel": Look(tuple(ostrel.PLATE_GOLD), tuple(ostrel.BROWN_INK), tuple(ostrel.BROWN_INK), 11,
+                   ChickenHeadKnob(base=190, fin_length=330)),
+}
+
+
+def icon(product, rounded):
     """The icon at 1024 units: RGBA when `rounded` (a tile with a margin), else a full square."""
+    look = LOOKS[product]
     canvas = new_canvas(ICON, ICON)
     v = Region(canvas, (0, 0, ICON, ICON), (ICON / 2, ICON / 2))
     margin = 100 if rounded else 0
@@ -27,13 +50,13 @@ def icon(rounded):
     travel = (angle / front.KNOB_SWEEP + 0.5) * 10
     ticks = coverage(abs(r - 392) - 22) * coverage(abs(travel * 4 - np.round(travel * 4)) * front.KNOB_SWEEP / 40 * r - 5)
     ticks = ticks * smoothstep(-0.02, 0, travel) * smoothstep(10.02, 10, travel)
-    hot = smoothstep(6.65, 6.7, travel)
-    colour = mix(mix(front.PANEL_BLUE * channels(1 + 0.11 * grain), PRINT_WHITE, ticks * (1 - hot)), HOT_ORANGE, ticks * hot)
+    hot = smoothstep(look.hot_from - 0.05, look.hot_from, travel)
+    colour = mix(mix(rgb(*look.panel) * channels(1 + 0.11 * grain), rgb(*look.ink), ticks * (1 - hot)), rgb(*look.hot), ticks * hot)
     paint(v, mask, fillet(tile, 30) + 0.012 * grain + 0.7 * blur(ticks, 1), colour, 1 - ticks, 0.62, sheen=sheen * (1 - ticks))
-    knob = SkirtedKnob(skirt=300, collar=253, cap=207, knurl_teeth=64, accent=tuple(HOT_ORANGE))
     knob_region = Region(canvas, (0, 0, ICON, ICON), (ICON / 2, ICON / 2 + 8))
-    knob.shadow(knob_region)
-    knob.draw(knob_region, front.travel_angle(POINTER_TRAVEL))
+    if hasattr(look.knob, "shadow"):
+        look.knob.shadow(knob_region)
+    look.knob.draw(knob_region, front.travel_angle(POINTER_TRAVEL))
     if not rounded:
         return develop(canvas)
     # The tile's own shadow lies on nothing: keep it in the alpha.
@@ -52,14 +75,14 @@ def resized(picture, size):
     return np.asarray(image.resize((size, size), Image.LANCZOS), np.float32) / 255
 
 
-def jobs():
+def jobs(product):
     return [
-        Job("Icon_OSX_1024.png", "images", lambda: icon(True)),
-        Job("Icon_OSX_512.png", "images", lambda: resized(icon(True), 512)),
-        Job("Icon_Win_1024.jpg", "images", lambda: icon(False)),
-        Job("Icon_Win_128.jpg", "images", lambda: resized(icon(False), 128)),
+        Job("Icon_OSX_1024.png", "images", lambda: icon(product, True)),
+        Job("Icon_OSX_512.png", "images", lambda: resized(icon(product, True), 512)),
+        Job("Icon_Win_1024.jpg", "images", lambda: icon(product, False)),
+        Job("Icon_Win_128.jpg", "images", lambda: resized(icon(product, False), 128)),
     ]
 
 
-def preview():
-    return icon(True)
+def preview(product):
+    return icon(product, True)

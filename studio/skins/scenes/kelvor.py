@@ -166,7 +166,7 @@ def gain_scale(v, radius_field, angle_field):
         upper = positions[np.clip(np.searchsorted(positions, travel), 0, len(positions) - 1)]
         gap = np.minimum(abs(travel - nearest), abs(travel - upper))
         on_arc = coverage(abs(radius_field - (196 + outer) / 2) - (outer - 196) / 2)
-        return coverage(gap * KNOB_SWEEP / 10 * radius_field - width) * on_arc * smoothstep(10.05, 10.0, travel) * smoothstep(-0.05, 0, travel)
+        return coverage(gap * KNOB_SWEEP / 10 * radius_field - width) * on_arc * smoothstep(10.1, 10.05, travel) * smoothstep(-0.1, -0.05, travel)
 
     marks = np.maximum(ticks(np.array(GAIN_TRAVEL, float), 3, 222), ticks(quarter_travel, 1.3, 209))
     hot = smoothstep(GAIN_TRAVEL[7] - 0.03, GAIN_TRAVEL[7] - 0.01, travel)

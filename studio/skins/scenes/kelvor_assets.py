@@ -1,17 +1,12 @@
 """Kelvor's front: the background, the sprites cut from it and the gain knob's film strip."""
 from functools import lru_cache
 
-from skinlib.canvas import new_canvas, rgb
 from skinlib.jobs import Job, canvas_crop, cut_out, developed_crop, sprite
 from skinlib.light import develop
-from skinlib.output import over_matte
-from skinlib.parts import fader_cap
 
 from scenes import kelvor as face
 from scenes.kelvor import FaceState
 
-FADER_HANDLE_SIZE = 128
-TOOLBAR_SHADE = 0.0035  # linear light of the toolbar the handles slide over
 
 
 @lru_cache(None)
@@ -45,15 +40,6 @@ def sprite_of(state, rect):
     return lambda: sprite(dressed(state), dressed(PLAIN), rect)
 
 
-def fader_handle(hover):
-    size = FADER_HANDLE_SIZE
-    canvas = new_canvas(size, size)
-    canvas[:] = TOOLBAR_SHADE
-    plain = canvas.copy()
-    fader_cap(canvas, (0, 0, size, size), (size / 2, size / 2), hover)
-    return over_matte(develop(canvas), develop(plain))
-
-
 def gain_frame(frame):
     canvas, mask = face.gain_knob_frame(frame)
     return cut_out(canvas, mask)
@@ -75,8 +61,6 @@ def jobs():
         Job("Lamp_reflection_bottom.jpg", "images", crop_of(on, face.FLOOR_REFLECTION)),
         Job("Sticker_back.png", "images", sprite_of(FaceState(sticker=True), face.BACK_PANEL_BUTTON)),
         Job("Sticker_back_hover.png", "images", sprite_of(FaceState(sticker=True, sticker_hover=True), face.BACK_PANEL_BUTTON)),
-        Job("FaderHandle.png", "images", lambda: fader_handle(False)),
-        Job("FaderHandle_hover.png", "images", lambda: fader_handle(True)),
     ]
     listed += [Job(f"DialWithRef{i:04d}.png", "DialWithRef", lambda i=i: gain_frame(i)) for i in range(face.GAIN_FRAMES)]
     return listed

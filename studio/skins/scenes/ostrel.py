@@ -74,7 +74,7 @@ def grille(canvas):
     # Gold threads run on the diagonal every few millimetres, as in a twill.
     stripe = 0.5 + 0.5 * np.cos((v.x + v.y) * (2 * np.pi / 26) + 0.12 * noise(v, 30, 302))
     gold = smoothstep(0.9, 0.97, stripe) * (0.55 + 0.45 * clamp01(noise(v, 3, 304) + 0.5))
-    colour = mix(OXBLOOD * channels(1 + 0.25 * noise(v, 40, 303)), GOLD_THREAD, gold) * channels(0.75 + 0.5 * weave)
+    colour = mix(OXBLOOD * channels(1 + 0.07 * noise(v, 40, 303)), GOLD_THREAD, gold) * channels(0.75 + 0.5 * weave)
     paint(v, np.ones(v.shape, np.float32), 0.8 * weave + 0.3 * gold, colour, 0, 0.85, 0.6,
           occlusion=0.75 + 0.25 * weave)
     logo(canvas)
@@ -113,7 +113,7 @@ def gain_scale(v):
     positions = np.array(GAIN_TRAVEL)
     index = np.clip(np.searchsorted(positions, travel), 1, len(positions) - 1)
     gap = np.minimum(abs(travel - positions[index - 1]), abs(travel - positions[index]))
-    in_sweep = smoothstep(-0.04, 0, travel) * smoothstep(10.04, 10.0, travel)
+    in_sweep = smoothstep(-0.14, -0.1, travel) * smoothstep(10.14, 10.1, travel)
     dots = coverage(np.hypot(gap * kelvor.KNOB_SWEEP / 10 * r, r - 208) - 7) * in_sweep
     return numbers, dots
 

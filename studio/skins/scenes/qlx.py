@@ -109,7 +109,7 @@ def gain_scale(v):
         index = np.clip(np.searchsorted(positions, travel), 1, len(positions) - 1)
         gap = np.minimum(abs(travel - positions[index - 1]), abs(travel - positions[index]))
         band = coverage(abs(r - (inner + outer) / 2) - (outer - inner) / 2)
-        in_sweep = smoothstep(-0.04, 0, travel) * smoothstep(10.04, 10.0, travel)
+        in_sweep = smoothstep(-0.1, -0.06, travel) * smoothstep(10.1, 10.06, travel)
         return coverage(gap * kelvor.KNOB_SWEEP / 10 * r - width) * band * in_sweep
 
     marks = np.maximum(ticks(majors, 2.6, 206, 240), ticks(tenths, 0.9, 210, 224))

@@ -1,4 +1,4 @@
-"""Pictures of the popups that every product shares: the panel backdrop and the metronome's fader caps."""
+"""Pictures every product shares: the popups' backdrop and the fader caps of the toolbar and the metronome."""
 import numpy as np
 
 from skinlib.canvas import Region, channels, new_canvas, rgb
@@ -12,6 +12,8 @@ from skinlib.texture import noise
 POPUP_SIZE = (960, 600)
 POPUP_GREY = rgb(0.011, 0.011, 0.012)  # linear light: the popups' dark grey
 METRONOME_HANDLE = 52
+TOOLBAR_HANDLE = 128    # the faces' input and output faders
+TOOLBAR_SHADE = 0.0035  # linear light of the toolbar the handles slide over
 
 
 def popup_background():
@@ -25,10 +27,10 @@ def popup_background():
     return develop(canvas)
 
 
-def metronome_handle(hover):
-    size = METRONOME_HANDLE
+def fader_handle(size, ground, hover):
+    """A fader cap as a sprite over the ground it slides on."""
     canvas = new_canvas(size, size)
-    canvas[:] = POPUP_GREY
+    canvas[:] = ground
     plain = canvas.copy()
     fader_cap(canvas, (0, 0, size, size), (size / 2, size / 2), hover)
     return over_matte(develop(canvas), develop(plain))
@@ -37,8 +39,10 @@ def metronome_handle(hover):
 def jobs():
     return [
         Job("popup_background.png", "images", popup_background),
-        Job("FaderHandle_metronome.png", "images", lambda: metronome_handle(False)),
-        Job("FaderHandle_metronome_hover.png", "images", lambda: metronome_handle(True)),
+        Job("FaderHandle_metronome.png", "images", lambda: fader_handle(METRONOME_HANDLE, POPUP_GREY, False)),
+        Job("FaderHandle_metronome_hover.png", "images", lambda: fader_handle(METRONOME_HANDLE, POPUP_GREY, True)),
+        Job("FaderHandle.png", "images", lambda: fader_handle(TOOLBAR_HANDLE, TOOLBAR_SHADE, False)),
+        Job("FaderHandle_hover.png", "images", lambda: fader_handle(TOOLBAR_HANDLE, TOOLBAR_SHADE, True)),
     ]
 
 
