@@ -59,7 +59,7 @@ std::vector<VoiceTable> makeVoices()
     kelvor.gainMinDb = -16.0;
     kelvor.gainMaxDb = 8.3;
     kelvor.stages = {inputStage, tightStage, coldClipper, lateStage};
-    kelvor.stageInputScale = {1.0, 1.0, 0.45, 0.5};
+    kelvor.stageInputScale = {1.0, 1.0, 0.15, 0.2};
     kelvor.gainPotAfterStage = 0;
     kelvor.toneStackAfterStage = 3;
     kelvor.toneStack.treble = 0.6;
@@ -74,7 +74,7 @@ std::vector<VoiceTable> makeVoices()
     kelvorPedal.role = "kelvor_pedal";
     kelvorPedal.gainMinDb = -22.5;
     kelvorPedal.gainMaxDb = 10.8;
-    kelvorPedal.pedal = pedalFor(12.0, 2200.0, 1.6);
+    kelvorPedal.pedal = pedalFor(3.0, 2200.0, 1.0);
     all.push_back(kelvorPedal);
 
     // QLX: one amp with four modes, each without and with the pedal.
