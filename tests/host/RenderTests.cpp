@@ -105,7 +105,10 @@ TEST_F(RenderFiles, ProgramRefusesABadInputWithOneLine)
                                   juce::ChildProcess::wantStdErr));
         const auto errors = program.readAllProcessOutput();
         EXPECT_NE(program.getExitCode(), 0u);
-        EXPECT_EQ(juce::StringArray::fromLines(errors.trimEnd()).size(), 1) << errors;
+        // A debug build of JUCE announces its version on start-up; that line is JUCE's, not the program's.
+        auto lines = juce::StringArray::fromLines(errors.trimEnd());
+        lines.removeString(juce::SystemStats::getJUCEVersion());
+        EXPECT_EQ(lines.size(), 1) << errors;
         EXPECT_TRUE(errors.contains(input.getFileName())) << errors;
         EXPECT_FALSE(folder.getChildFile("out.wav").exists());
     }
