@@ -73,15 +73,21 @@ TWToggleSettingComponent::TWToggleSettingComponent(const tonedial::ProductInfo& 
         second.names->applyTo(secondBox);
     addAndMakeVisible(firstLabel);
     addAndMakeVisible(secondLabel);
-    // A click on the second box turns the first off through the radio group, which runs this too.
-    firstBox.onClick = [this] { firstBoxClicked(); };
+    // Each box reports its own click; the radio group's switching the other box off is not a choice.
+    firstBox.onClick = [this]
+    {
+        if (firstBox.getToggleState())
+            report(true);
+    };
+    secondBox.onClick = [this]
+    {
+        if (secondBox.getToggleState())
+            report(false);
+    };
 }
 
-void TWToggleSettingComponent::firstBoxClicked()
+void TWToggleSettingComponent::report(bool first)
 {
-    const bool first = firstBox.getToggleState();
-    if (!first)
-        secondBox.setToggleState(true, juce::dontSendNotification);
     onToggle(first);
     if (key.isNotEmpty())
         store.setBool(key, invertStored ? !first : first);

@@ -46,9 +46,9 @@ protected:
     float optionWidth = 0.0f;
 };
 
-// Two options in one radio group. The click rule: whichever box is clicked, onToggle(first box on)
-// runs, and a row with a settings key stores that choice (inverted when `inverted` is set). Clicking
-// the selected option again reports it again.
+// Two options in one radio group. Every click on an option, also on the one already chosen, runs
+// onToggle(first option chosen), and a row with a settings key stores that choice (inverted when
+// `inverted` is set).
 class TWToggleSettingComponent : public TWBaseSettingsComponent
 {
 public:
@@ -81,7 +81,7 @@ protected:
     SolvaneLabel secondLabel;
 
 private:
-    void firstBoxClicked();
+    void report(bool first);
 
     TWSettingsTickToggleButton firstBox;
     TWSettingsTickToggleButton secondBox;

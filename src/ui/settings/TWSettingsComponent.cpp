@@ -222,7 +222,7 @@ void TWSettingsComponent::addShowValuePopupsSettingsOption()
         TWToggleSettingComponent::Option{"Off", &names->valuePopupsOff}, true);
     row->onToggle = [this](bool show) { onShowValuePopupsChanged(show); };
     auto& added = static_cast<TWToggleSettingComponent&>(sectionNamed(preferencesSection).addRow(std::move(row)));
-    // "On" goes through the click rule once, so the editor hears the choice and the store keeps it.
+    // Chosen as a click would, so the editor hears the stored choice once.
     added.selectOption(!store.getBool(hideValuePopupsKey), juce::sendNotificationSync);
     resized();
 }
