@@ -7,7 +7,6 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 
-#include <cstring>
 #include <new>
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API tonedialJuceGetPluginFactory();
