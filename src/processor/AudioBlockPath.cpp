@@ -91,6 +91,12 @@ void TonedialProcessorBase::prepareToPlay(double sampleRate, int maximumBlockSiz
     updateNodeChannelsAndConnections();
     graph->prepareToPlay(sampleRate, preparedBlockSize);
     tuner.setSampleRate((float)(int)sampleRate);
+    if (isStandalone())
+    {
+        recorder.setSampleRate(sampleRate);
+        metronome.setSampleRate(sampleRate);
+    }
+    metronomeBuffer.setSize(channels, preparedBlockSize);
 }
 
 void TonedialProcessorBase::releaseResources()
@@ -134,8 +140,13 @@ void TonedialProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce:
     for (int ch = inputs; ch < std::min(outputs, buffer.getNumChannels()); ++ch)
         buffer.clear(ch, 0, total);
 
-    // Host tempo, once a block.
-    if (auto* head = getPlayHead())
+    // Tempo, once a block: the metronome's under the standalone wrapper, else the host's.
+    if (isStandalone())
+    {
+        if ((double)metronome.getBpm() != hostTempo.load())
+            hostTempo.store((double)metronome.getBpm());
+    }
+    else if (auto* head = getPlayHead())
         if (const auto position = head->getPosition())
         {
             const auto bpm = position->getBpm();
@@ -263,6 +274,30 @@ void TonedialProcessorBase::processChunk(juce::AudioBuffer<float>& host, juce::M
     juce::dsp::AudioBlock<float> out(host.getArrayOfWritePointers(), (size_t)std::min(hostChannels, 2), (size_t)start,
                                      (size_t)n);
     outputMeter.process(out);
+
+    if (isStandalone())
+        runPracticeTools(host, hostChannels, start, n);
+}
+
+void TonedialProcessorBase::runPracticeTools(juce::AudioBuffer<float>& host, int hostChannels, int start,
+                                             int n) noexcept
+{
+    // The recording is taken before the clicks are mixed in, so it never holds them.
+    const float* channels[2] = {host.getReadPointer(0, start),
+                                host.getReadPointer(std::min(1, hostChannels - 1), start)};
+    if (recorder.isRecording())
+        recorder.write(channels, hostChannels, n);
+    juce::AudioBuffer<float> view(host.getArrayOfWritePointers(), hostChannels, start, n);
+    if (metronome.isTapMode())
+        metronome.processTapTempo(view);
+    if (metronome.isPlaying())
+    {
+        metronomeBuffer.setSize(hostChannels, n, false, false, true);
+        metronomeBuffer.clear();
+        metronome.render(metronomeBuffer);
+        for (int ch = 0; ch < std::min(hostChannels, 2); ++ch)
+            host.addFrom(ch, start, metronomeBuffer, ch, 0, n);
+    }
 }
 
 void TonedialProcessorBase::applyGainRampDb(juce::AudioBuffer<float>& buffer, int n, float targetDb,

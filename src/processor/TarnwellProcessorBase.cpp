@@ -18,6 +18,7 @@ TarnwellProcessorBase::TarnwellProcessorBase(juce::AudioProcessorValueTreeState&
     : juce::AudioProcessor(getBusesProperties()),
       parameterState(parameters),
       product(productInfo),
+      metronome(productInfo.assets),
       newsAddress(juce::String(productInfo.newsAddress)),
       liveSelf(std::make_shared<std::atomic<TarnwellProcessorBase*>>(this))
 {

@@ -7,6 +7,8 @@
 // message thread (see writeGuiState). Values the audio thread needs are kept in atomics beside it.
 #include "core/logging/Logger.h"
 #include "core/product/ProductInfo.h"
+#include "tools/metronome/MetronomeEngine.h"
+#include "tools/recorder/Recorder.h"
 #include "tools/tuner/TunerEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -63,6 +65,9 @@ public:
     juce::ValueTree& getGuiState() noexcept { return guiState; }
     const tonedial::ProductInfo& getProduct() const noexcept { return product; }
     TunerEngine& getTunerEngine() noexcept { return tuner; }
+    Recorder& getRecorder() noexcept { return recorder; }
+    MetronomeEngine& getMetronome() noexcept { return metronome; }
+    bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
 
 protected:
     // Sets a "GuiState" property now on the message thread, or posts it there from any other thread.
@@ -70,6 +75,8 @@ protected:
 
     juce::AudioProcessorValueTreeState& parameterState;
     const tonedial::ProductInfo& product;
+    Recorder recorder;
+    MetronomeEngine metronome;
     TunerEngine tuner;
     juce::URL newsAddress;
     juce::ValueTree guiState{"GuiState"};

@@ -141,6 +141,7 @@ private:
     void applyGainRampDb(juce::AudioBuffer<float>& buffer, int numSamples, float targetDb, float& lastDb) noexcept;
     void processChunk(juce::AudioBuffer<float>& host, juce::MidiBuffer& midi, int start, int numSamples) noexcept;
     void runLatencyLine(juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void runPracticeTools(juce::AudioBuffer<float>& host, int hostChannels, int start, int n) noexcept;
     float knobPosition() const noexcept;
 
     ModuleConstructorMap moduleConstructors;
@@ -153,7 +154,7 @@ private:
     CustomImpulseResponse customIr;
     CustomIrErrors customIrErrors;
 
-    juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer;
+    juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer, metronomeBuffer;
     juce::dsp::NoiseGate<float> monoGate, stereoGate;
     juce::dsp::DelayLine<float> latencyLine{maxLatencySamples};
     PowerFade powerFade;

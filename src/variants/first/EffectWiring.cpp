@@ -68,6 +68,7 @@ void TonedialProcessor::updateNodeChannelsAndConnections()
 
     const auto config = getChannelConfig();
     const int outputs = getTotalNumOutputChannels();
+    recorder.setNumChannels(config == ChannelConfig::mono ? 1 : 2);
     if (reverbNode == nullptr || inputNode == nullptr || outputNode == nullptr || cabDriveNode == nullptr ||
         eqNode == nullptr || delayNode == nullptr || pannerNode == nullptr || gainerNode == nullptr)
     {
