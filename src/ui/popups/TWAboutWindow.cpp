@@ -48,8 +48,11 @@ TWAboutWindow::TWAboutWindow(const tonedial::ProductInfo& productInfo, const juc
 
 juce::URL TWAboutWindow::getLinkUrl() const
 {
+    // JUCE's own well-formedness test accepts any text, so ask for a web scheme and a host.
     const juce::URL url(website + linkQuery + product.settingsElementName);
-    return website.isNotEmpty() && url.isWellFormed() ? url : juce::URL();
+    const auto scheme = url.getScheme();
+    const bool web = (scheme == "https" || scheme == "http") && url.getDomain().isNotEmpty();
+    return website.isNotEmpty() && web ? url : juce::URL();
 }
 
 void TWAboutWindow::setLabelTexts()
