@@ -52,6 +52,20 @@ constexpr double msPerSecond = 1000.0;
 constexpr float silenceDb = -100.0f;
 constexpr int announceIntervalMs = 50;
 
+// A level at or below -150 dBFS counts as silence: under the last bit of a 24-bit output.
+const float silenceLevel = std::pow(10.0f, -150.0f / 20.0f);
+// Input silent this long has left the pre-delay and the diffusers (about 2.2 room lengths of the
+// longest room); only the decaying tail is left in the core.
+constexpr double drainSeconds = 0.5;
+// The tail must stay under the silence level this long, so that a zero crossing is not taken for it.
+constexpr double quietSpanSeconds = 0.01;
+
+float peakOf(const float* samples, int numSamples) noexcept
+{
+    const auto range = juce::FloatVectorOperations::findMinAndMax(samples, numSamples);
+    return juce::jmax(range.getEnd(), -range.getStart());
+}
+
 // A size parameter the module makes itself: a host shows it as a control that moves others.
 class MetaAudioParameterFloat : public juce::AudioParameterFloat
 {
@@ -325,7 +339,11 @@ void VTorReverb<1>::prepareToPlay(double newSampleRate, int maximumBlockSize)
     core.config = {newSampleRate, 2, 2, preparedLength};
     core.prepare();
     work.setSize(2, preparedLength);
+    silence.setSize(2, preparedLength);
+    silence.clear();
 
+    drainSamples = static_cast<int>(std::ceil(drainSeconds * newSampleRate));
+    quietSpanSamples = static_cast<int>(std::ceil(quietSpanSeconds * newSampleRate));
     mixSmoother.reset(static_cast<int>(std::floor(newSampleRate * mixRampSeconds)));
     mixSmoother.setCurrentAndTargetValue(saneNormalisedOf(*user.mix));
 
@@ -343,6 +361,36 @@ void VTorReverb<1>::reset()
     work.clear();
     mixSmoother.setCurrentAndTargetValue(saneNormalisedOf(*user.mix));
     preDelay.reset();
+    silentInputSamples = 0;
+    quietTailSamples = 0;
+    tailAtRest = false;
+}
+
+void VTorReverb<1>::followInputSilence(const float* left, const float* right, int numSamples) noexcept
+{
+    if (peakOf(left, numSamples) > silenceLevel || peakOf(right, numSamples) > silenceLevel)
+    {
+        silentInputSamples = 0;
+        quietTailSamples = 0;
+        tailAtRest = false;
+        return;
+    }
+    silentInputSamples = juce::jmin(silentInputSamples + numSamples, drainSamples);
+}
+
+void VTorReverb<1>::restTailIfQuiet(float* left, float* right, int numSamples) noexcept
+{
+    if (silentInputSamples == 0)
+        return;
+    const bool quiet = peakOf(left, numSamples) <= silenceLevel && peakOf(right, numSamples) <= silenceLevel;
+    quietTailSamples = quiet ? juce::jmin(quietTailSamples + numSamples, quietSpanSamples) : 0;
+    if (silentInputSamples < drainSamples || quietTailSamples < quietSpanSamples)
+        return;
+    core.reset();
+    preDelay.reset();
+    juce::FloatVectorOperations::clear(left, numSamples);
+    juce::FloatVectorOperations::clear(right, numSamples);
+    tailAtRest = true;
 }
 
 void VTorReverb<1>::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -360,17 +408,30 @@ void VTorReverb<1>::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuf
         return;
     }
 
+    juce::dsp::AudioBlock<float> output(buffer);
+    output = output.getSubsetChannelBlock(0, static_cast<size_t>(outputs));
     const int pieceLength = work.getNumSamples();
     for (int start = 0; start < numSamples; start += pieceLength)
-        processPiece(buffer, start, juce::jmin(pieceLength, numSamples - start));
-
-    if (wetFade.hasDrySamples())
     {
-        // Nothing is pushed as the dry side: it is silence, so the fade only ramps the wet signal.
-        juce::dsp::AudioBlock<float> block(buffer);
-        wetFade.popDrySamples(block.getSubsetChannelBlock(0, static_cast<size_t>(outputs)));
-        if (!wetFade.hasDrySamples() && wetFade.isBypassed())
-            reset();
+        const int length = juce::jmin(pieceLength, numSamples - start);
+        auto piece = output.getSubBlock(static_cast<size_t>(start), static_cast<size_t>(length));
+        if (wetFade.isBypassed() && !wetFade.hasDrySamples())
+        {
+            piece.clear(); // the fade ended in an earlier piece of this block
+            continue;
+        }
+        const bool fading = wetFade.hasDrySamples();
+        if (fading) // the dry side of a wet-only module is silence
+            wetFade.pushDrySamples(juce::dsp::AudioBlock<const float>(silence)
+                                       .getSubsetChannelBlock(0, static_cast<size_t>(outputs))
+                                       .getSubBlock(0, static_cast<size_t>(length)));
+        processPiece(buffer, start, length);
+        if (fading)
+        {
+            wetFade.popDrySamples(piece);
+            if (!wetFade.hasDrySamples() && wetFade.isBypassed())
+                reset();
+        }
     }
 }
 
@@ -393,20 +454,30 @@ void VTorReverb<1>::processPiece(juce::AudioBuffer<float>& buffer, int start, in
     sanitiseSamples(right, numSamples);
 
     snapshotParameters();
+    followInputSilence(left, right, numSamples);
     float* channels[] = {left, right};
-    for (int i = 0; i < numSamples; ++i)
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            preDelay.pushSample(channel, channels[channel][i]);
-            channels[channel][i] = preDelay.popSample(channel);
-        }
-    core.processBlock(channels, channels, numSamples);
-    if (!allFinite(left, numSamples) || !allFinite(right, numSamples))
+    if (tailAtRest)
     {
-        // Never expected with sane settings; a tail that broke starts afresh rather than staying broken.
-        core.reset();
         juce::FloatVectorOperations::clear(left, numSamples);
         juce::FloatVectorOperations::clear(right, numSamples);
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+            {
+                preDelay.pushSample(channel, channels[channel][i]);
+                channels[channel][i] = preDelay.popSample(channel);
+            }
+        core.processBlock(channels, channels, numSamples);
+        if (!allFinite(left, numSamples) || !allFinite(right, numSamples))
+        {
+            // Never expected with sane settings; a broken tail starts afresh rather than staying broken.
+            core.reset();
+            juce::FloatVectorOperations::clear(left, numSamples);
+            juce::FloatVectorOperations::clear(right, numSamples);
+        }
+        restTailIfQuiet(left, right, numSamples);
     }
 
     const float mixStart = mixSmoother.getCurrentValue();

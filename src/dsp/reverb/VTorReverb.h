@@ -117,22 +117,31 @@ private:
     void snapshotParameters() noexcept;
     void processPiece(juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;
     float saneValue(Developer which) const noexcept;
+    void followInputSilence(const float* left, const float* right, int numSamples) noexcept;
+    void restTailIfQuiet(float* left, float* right, int numSamples) noexcept;
 
     UserParameters user;
     std::array<juce::AudioParameterFloat*, numDeveloperParameters> developer{};
     VTorReverbCore core;
     juce::AudioBuffer<float> work;
+    juce::AudioBuffer<float> silence; // the dry side of the bypass fade; never written after prepare
     juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear> preDelay;
     juce::ValueTree ranges{"DevValues"};
     Bounds roomBounds, rt20Bounds;
     std::unique_ptr<DevTreeListener> rangeListener;
     std::unique_ptr<DevParamListener> sizeListener;
     juce::SmoothedValue<float> mixSmoother{0.0f};
-    // The bypass fade of this wet-only module: the dry side is silence, so only its wet ramp acts.
+    // The bypass fade of this wet-only module: 0.1 s, twice the module base's crossfade.
     BypassMixer<float> wetFade;
     std::atomic<bool> sizeControlPending{false};
     double sampleRate = 44100.0;
     float monoTrimDb = -1.0f;
+    // Silence bookkeeping, in samples: how long the input has been silent and the tail quiet.
+    int silentInputSamples = 0;
+    int quietTailSamples = 0;
+    int drainSamples = 0;
+    int quietSpanSamples = 0;
+    bool tailAtRest = false;
     juce::AudioProcessorValueTreeState developerState;
     std::unique_ptr<Announcer> announcer;
 
