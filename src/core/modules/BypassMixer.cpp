@@ -85,10 +85,7 @@ void BypassMixer<SampleType>::pushDrySamples(juce::dsp::AudioBlock<const SampleT
     const auto channels = static_cast<int>(drySamples.getNumChannels());
     const auto samples = static_cast<int>(drySamples.getNumSamples());
     if (channels > bufferDry.getNumChannels() || samples > fifo.getRemainingSpace())
-    {
-        refusedWrites.fetch_add(1, std::memory_order_relaxed);
         return;
-    }
 
     int offset = 0;
     for (const auto& range : fifo.write(samples))

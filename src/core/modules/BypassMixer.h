@@ -10,7 +10,8 @@
 //   followBypass()             applies the latest bypass change (audio thread, once a block).
 //   hasDrySamples()            whether a crossfade is running.
 //   isBypassed()               whether the applied mix is fully dry.
-//   pushDrySamples(block)      stores the unprocessed block.
+//   pushDrySamples(block)      stores the unprocessed block; one that does not fit the prepared
+//                              storage is skipped (and not logged: this is the audio thread).
 //   popDrySamples(block)       scales the processed block by the wet gain and adds the stored block
 //                              scaled by the dry gain; both gains step once a sample.
 //
@@ -45,9 +46,6 @@ public:
     void popDrySamples(juce::dsp::AudioBlock<SampleType> block);
 
     int getFifoSize() const noexcept { return fifo.getSize(); }
-    // Writes refused because the block did not fit the dry storage (a preparing error, never logged
-    // from the audio thread).
-    int getRefusedWrites() const noexcept { return refusedWrites.load(std::memory_order_relaxed); }
 
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}
@@ -70,7 +68,6 @@ private:
     juce::AudioProcessorParameter* bypass = nullptr;
     // The parameter's latest word, written on any thread: 1 bypass on, 0 off.
     std::atomic<int> requestedBypass{0};
-    std::atomic<int> refusedWrites{0};
 
     JUCE_DECLARE_NON_COPYABLE(BypassMixer)
 };

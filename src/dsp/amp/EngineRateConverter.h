@@ -66,7 +66,6 @@ public:
     }
 
     int getOutputHistory() const noexcept { return output.history; }
-    int getMaximumEngineBlockSize() const noexcept { return maximumEngineBlock; }
     const std::vector<float>& getInterpolationTable() const noexcept { return table; }
 
 private:

@@ -63,12 +63,6 @@ int CabProcessor::slotIndexFor(int choice) noexcept
     return slotIndexForChoice(choice);
 }
 
-const ImpulseResponseSlot& CabProcessor::getSlot(int choice) const noexcept
-{
-    const int slot = slotIndexFor(choice);
-    return slots[static_cast<size_t>(slot >= 0 ? slot : 0)];
-}
-
 bool CabProcessor::isManual(int choice) const noexcept
 {
     if (choice == custom)

@@ -62,12 +62,9 @@ public:
     int getSelectedIR() const noexcept { return selectedIr.load(); }
     float getTrimGain() const noexcept { return trimGain.load(); }
     float getRateGain() const noexcept { return rateGain.load(); }
-    const ImpulseResponseSlot& getSlot(int choice) const noexcept;
     int getLoadCount() const noexcept { return convolverLeft.getLoadCount(); }
 
 private:
-    static constexpr int staleSlot = -1;
-
     void timerCallback() override { refillStagedImpulseResponses(); }
     static int slotIndexFor(int choice) noexcept;
     bool isManual(int choice) const noexcept;

@@ -37,11 +37,6 @@ void IrConvolver::restageSpent(int slot, const ImpulseResponseSlot& ir, bool tri
         fill(entry, ir, trim, normalise);
 }
 
-bool IrConvolver::isStaged(int slot) const noexcept
-{
-    return staged[static_cast<size_t>(slot)].state.load() == ready;
-}
-
 void IrConvolver::loadRequested() noexcept
 {
     const int slot = requestedSlot.load(std::memory_order_acquire);

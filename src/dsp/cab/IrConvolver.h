@@ -33,9 +33,7 @@ public:
 
     void stage(int slot, const ImpulseResponseSlot& ir, bool trim, bool normalise);
     void restageSpent(int slot, const ImpulseResponseSlot& ir, bool trim, bool normalise);
-    bool isStaged(int slot) const noexcept;
     void request(int slot) noexcept { requestedSlot.store(slot, std::memory_order_release); }
-    bool hasRequest() const noexcept { return requestedSlot.load() >= 0; }
 
     void loadRequested() noexcept;
     void prepare(double sampleRate, juce::uint32 maximumBlockSize);
