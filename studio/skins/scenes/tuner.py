@@ -262,12 +262,14 @@ def delete_cross(v):
 
 
 def dropdown_arrow(v):
-    return coverage(np.maximum(abs(v.x) * 0.75 - v.y * 0.66 - 5, v.y - 4))
+    """A downward triangle, 48 x 36."""
+    return coverage(np.maximum(abs(v.x) - 0.75 * (8 - v.y), -8 - v.y) * 0.8)
 
 
 def updown_arrows(v):
-    up = coverage(np.maximum(abs(v.x) * 0.9 + (v.y + 2) * 1.2 - 4, -(v.y + 2) - 5.5))
-    down = coverage(np.maximum(abs(v.x) * 0.9 - (v.y - 2) * 1.2 - 4, (v.y - 2) - 5.5))
+    """Two triangles, one up and one down, 22 x 45."""
+    up = coverage(np.maximum(abs(v.x) - 0.5 * (v.y + 17), v.y + 3) * 0.9)
+    down = coverage(np.maximum(abs(v.x) - 0.5 * (17 - v.y), 3 - v.y) * 0.9)
     return np.maximum(up, down)
 
 
@@ -293,8 +295,9 @@ def jobs():
     listed += [Job("Arrow_red_56x64.png", "images", in_tune_arrow),
                Job("Mute_button_198x77px.png", "images", lambda: mute_button(face())),
                Job("Delete_button_51x51.png", "images", lambda: flat_icon((51, 51), delete_cross)),
-               Job("Dropdown_arrow_24x18.png", "images", lambda: flat_icon((24, 18), dropdown_arrow)),
-               Job("Updown_arrow_24x18.png", "images", lambda: flat_icon((24, 18), updown_arrows))]
+               # The names carry old sizes; the pictures have the sizes the tuner draws them at.
+               Job("Dropdown_arrow_24x18.png", "images", lambda: flat_icon((48, 36), dropdown_arrow)),
+               Job("Updown_arrow_24x18.png", "images", lambda: flat_icon((22, 45), updown_arrows))]
     for direction in ("up", "down"):
         for state in ("normal", "hover", "down"):
             listed.append(Job(f"finetune_{direction}_{state}.png", "images",

@@ -150,7 +150,7 @@ def rocker_switch(canvas, rect, centre, on, lamp, size=(292, 436), symbol_colour
     paddle = region.box(-pw, -ph, pw, ph, 10) - 3 * smoothstep(-20, 150, y) + 1
     mask = coverage(paddle)
     cast_shadow(region, mask * smoothstep(-40, 150, y), 36, 0.8)
-    height = fillet(paddle, 9) + 0.0008 * (np.minimum(y, ph - 37) + 45) ** 2 - 1.1 * np.maximum(y - (ph - 37), 0)
+    height = fillet(paddle, 9) + 0.0012 * (np.minimum(y, ph - 37) + 45) ** 2 - 1.1 * np.maximum(y - (ph - 37), 0)
     height = height - region.x ** 2 / 1900
     # The lens is a grid of small pyramids that break the bulb into sparkles.
     cx, cy = region.x % 11 - 5.5, region.y % 11 - 5.5
