@@ -104,52 +104,15 @@ std::vector<VoiceTable> makeVoices()
     vocal.treble = 0.5;
     vocal.bass = 0.45;
     vocal.mid = 0.8;
+    // clang-format off
     const std::vector<QlxMode> modes = {
-        {"qlx_mode1",
-         -18.7,
-         -0.8,
-         -15.2,
-         1.7,
-         {warmInputStage, vintageSecond},
-         {1.0, 0.6},
-         glassy,
-         0.5,
-         0.5,
-         pedalFor(6.0, 2400.0, 1.4)},
-        {"qlx_mode2",
-         -4.6,
-         1.0,
-         -5.3,
-         3.4,
-         {inputStage, fullStage, lateStage},
-         {1.0, 1.0, 0.25},
-         rounded,
-         0.2,
-         0.5,
-         pedalFor(10.0, 2000.0, 1.5)},
-        {"qlx_mode3",
-         -17.5,
-         0.7,
-         -15.9,
-         2.7,
-         {inputStage, tightStage, coldClipper, lateStage},
-         {1.0, 1.0, 0.4, 0.45},
-         tight,
-         0.08,
-         0.5,
-         pedalFor(12.0, 2300.0, 1.7)},
-        {"qlx_mode4",
-         -21.7,
-         -1.7,
-         -19.0,
-         9.0,
-         {warmInputStage, fullStage, coldClipper, lateStage},
-         {1.0, 1.0, 0.6, 0.6},
-         vocal,
-         0.1,
-         0.5,
-         pedalFor(14.0, 1700.0, 1.5)},
+        // role        gain dB       pedal dB     stages                                              dividers              stack    master level pedal: drive, tone Hz, level
+        {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 1.0},           glassy,  1.0,  0.5, pedalFor(4.0, 2400.0, 1.2)},
+        {"qlx_mode2", -4.6,  1.0,  -5.3,  3.4, {inputStage, fullStage, lateStage},                  {1.0, 1.0, 0.06},     rounded, 0.1,  0.5, pedalFor(3.0, 2000.0, 1.1)},
+        {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.25, 0.3}, tight,  0.08, 0.5, pedalFor(2.0, 2300.0, 1.0)},
+        {"qlx_mode4", -21.7, -1.7, -19.0, 9.0, {warmInputStage, fullStage, coldClipper, lateStage}, {1.0, 1.0, 0.3, 0.4},  vocal,  0.1,  0.5, pedalFor(2.5, 1700.0, 1.0)},
     };
+    // clang-format on
     for (const QlxMode& mode : modes)
     {
         VoiceTable voice;
@@ -180,7 +143,7 @@ std::vector<VoiceTable> makeVoices()
     regular.knobMin = 0.3;
     regular.knobMax = 1.0;
     regular.stages = {warmInputStage, vintageSecond};
-    regular.stageInputScale = {1.0, 1.0};
+    regular.stageInputScale = {1.0, 0.3};
     regular.gainPot.brightFarads = 0.0;
     regular.gainPot.taper = 1.6;
     regular.gainPotAfterStage = 0;
@@ -199,7 +162,7 @@ std::vector<VoiceTable> makeVoices()
     jumped.gainMinDb = -5.0;
     jumped.gainMaxDb = 4.0;
     jumped.gainPot.brightFarads = 100e-12;
-    jumped.stageInputScale = {1.0, 1.4};
+    jumped.stageInputScale = {1.0, 0.45};
     jumped.toneStack.bass = 0.65;
     jumped.toneStack.mid = 0.7;
     jumped.power = vintagePower(0.4);
