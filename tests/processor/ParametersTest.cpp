@@ -11,22 +11,7 @@ juce::RangedAudioParameter* parameter(first::TonedialProcessor& p, const juce::P
 }
 } // namespace
 
-TEST(Parameters, TheHostSeesTheBaseRowsFirstThenKelvorsOwn)
-{
-    first::TonedialProcessor processor;
-    juce::StringArray ids, names;
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
-        {
-            ids.add(ranged->getParameterID());
-            names.add(ranged->getName(64));
-        }
-    EXPECT_EQ(ids.joinIntoString(","), "Input-Volume,Output-Volume,Gate-Enable,Gate-Threshold,Bypass,DSP-Quality,"
-                                       "Amp-Gain,Channel,reverbOn,reverb,reverbSize");
-    EXPECT_EQ(names.joinIntoString(","), "Input Volume,Output Volume,Gate Enable,Gate Threshold,Power,DSP Quality,"
-                                         "Amp Gain,Pedal,Reverb On,Reverb Level,Reverb Size");
-}
-
+// The host's list of parameters and their order are checked through the built bundle.
 TEST(Parameters, GateThresholdPowerAndQuality)
 {
     first::TonedialProcessor processor;

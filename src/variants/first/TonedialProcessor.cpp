@@ -3,6 +3,11 @@
 #include "core/parameters/ParameterIds.h"
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab/CabProcessor.h"
+#include "dsp/delay/MaxonDelayProcessor.h"
+#include "dsp/eq/SimpleEQProcessor.h"
+#include "dsp/gainer/GainerProcessor.h"
+#include "dsp/panner/PannerProcessor.h"
+#include "dsp/reverb/VTorReverb.h"
 #include "variants/common/KnobMapping.h"
 #include "variants/first/KelvorProduct.h"
 
@@ -20,22 +25,55 @@ constexpr int equaliserFactoryId = 4, pannerFactoryId = 7, delayFactoryId = 8, g
 constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
 constexpr double cabinetRate = 96000.0;
 
-ModuleConstructorMap kelvorModules()
+constexpr float dryGainRangeDb = 12.0f;
+constexpr float dryGainStepDb = 0.1f;
+
+template <typename Module>
+Module* moduleOf(const juce::AudioProcessorGraph::Node::Ptr& node)
+{
+    return node != nullptr ? dynamic_cast<Module*>(node->getProcessor()) : nullptr;
+}
+} // namespace
+
+// The effect modules take the processor's own parameters, which exist once the base is built: the
+// constructors below run only after that (when the nodes are added, and for a restore's graph).
+ModuleConstructorMap TonedialProcessor::moduleConstructors(TonedialProcessor* self)
 {
     auto map = TonedialProcessorBase::getBaseModuleConstructors(ampModels());
+    auto floatParameter = [self](const juce::ParameterID& id)
+    { return dynamic_cast<juce::AudioParameterFloat*>(self->parameters.getParameter(id.getParamID())); };
+    map.emplace(reverbFactoryId,
+                [floatParameter]
+                {
+                    tw::VTorReverb<1>::UserParameters user;
+                    user.mix = floatParameter(tonedial::ids::reverbLevel);
+                    user.size = floatParameter(tonedial::ids::reverbSize);
+                    return std::make_unique<tw::VTorReverb<1>>(user);
+                });
+    map.emplace(pannerFactoryId,
+                [floatParameter] {
+                    return std::make_unique<tw::PannerProcessor>(*floatParameter(tw::PannerProcessor::panParameterId));
+                });
+    map.emplace(delayFactoryId, [self]
+                { return std::make_unique<tw::MaxonDelayProcessor>(self->parameters, self->getHostTempoSource()); });
+    map.emplace(gainerFactoryId,
+                []
+                {
+                    return std::make_unique<tw::GainerProcessor>(
+                        juce::NormalisableRange<float>(-dryGainRangeDb, dryGainRangeDb, dryGainStepDb), 0.0f);
+                });
     map.emplace(5,
                 []
                 {
                     tonedial::BinaryResource irs[3];
                     for (int i = 0; i < 3; ++i)
-                        irs[i] = tonedial::getBinaryResource(product().assets, cabinetAssets[i]);
+                        irs[i] = tonedial::getBinaryResource(first::product().assets, cabinetAssets[i]);
                     return std::make_unique<CabProcessor>(irs[0].data, irs[0].size, cabinetRate, irs[1].data,
                                                           irs[1].size, cabinetRate, irs[2].data, irs[2].size,
                                                           cabinetRate, false, false);
                 });
     return map;
 }
-} // namespace
 
 ParameterList TonedialProcessor::createParameters()
 {
@@ -49,15 +87,22 @@ ParameterList TonedialProcessor::createParameters()
         tonedial::ids::reverbLevel, "Reverb Level", juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f), 35.0f));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(
         tonedial::ids::reverbSize, "Reverb Size", juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f), 35.0f));
+    for (auto& p : tw::MaxonDelayProcessor::getParameters(true))
+        list.push_back(std::move(p));
+    for (auto& p : tw::PannerProcessor::createParameters())
+        list.push_back(std::move(p));
     return list;
 }
 
-TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(first::product(), kelvorModules(), createParameters())
+TonedialProcessor::TonedialProcessor()
+    : TonedialProcessorBase(first::product(), moduleConstructors(this), createParameters())
 {
     reverbOnParameter =
         dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
     if (!guiState.hasProperty("lastReverbState"))
         writeGuiState("lastReverbState", reverbOnParameter != nullptr && reverbOnParameter->get());
+    if (!guiState.hasProperty("lastDelayState"))
+        writeGuiState("lastDelayState", parameters.getRawParameterValue(tw::delayIds::on.getParamID())->load() >= 0.5f);
 
     channelParameter =
         dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
@@ -70,6 +115,14 @@ TonedialProcessor::TonedialProcessor() : TonedialProcessorBase(first::product(),
     loadDefaultModulesSettings();
     updateNodeChannelsAndConnections();
     initializeModules();
+    onFadedOut = [this]
+    {
+        // The effects' tails end with the fade, so they start clean when the power returns.
+        if (auto* reverb = moduleOf<tw::VTorReverb<1>>(reverbNode))
+            reverb->reset();
+        if (auto* delay = moduleOf<tw::MaxonDelayProcessor>(delayNode))
+            delay->reset();
+    };
     finishConstruction();
 }
 
@@ -118,6 +171,15 @@ int TonedialProcessor::getLatencyForSampleRate() const
 void TonedialProcessor::loadDefaultModulesSettings()
 {
     juce::Logger::writeToLog("entering loadDefaultModulesSettings (derived tonedial)");
+    // The modules' shipped tuning, embedded beside the pictures.
+    const std::pair<NodePtr, const char*> defaults[] = {
+        {eqNode, "PostEQ_xml"}, {reverbNode, "Reverb_xml"}, {delayNode, "Delay_xml"}};
+    for (const auto& [node, asset] : defaults)
+        if (node != nullptr)
+        {
+            const auto resource = tonedial::getBinaryResource(product.assets, asset);
+            node->getProcessor()->setStateInformation(resource.data, resource.size);
+        }
     applyTuning("ampClipperIn", -1.5);
     applyTuning("ampClipperOut", 1.0);
     applyTuning("ampDspOut", 3.0);
@@ -133,11 +195,20 @@ void TonedialProcessor::initializeModules()
     if (channelParameter != nullptr)
         channelParameter->sendValueChangedMessageToListeners(
             static_cast<juce::AudioProcessorParameter*>(channelParameter)->getValue());
+    applyReverbBypassLink();
 }
 
 void TonedialProcessor::parameterValueChanged(int parameterIndex, float newValue)
 {
     TonedialProcessorBase::parameterValueChanged(parameterIndex, newValue);
+    if (reverbOnParameter != nullptr && parameterIndex == reverbOnParameter->getParameterIndex())
+        applyReverbBypassLink();
+}
+
+void TonedialProcessor::applyReverbBypassLink()
+{
+    if (reverbOnParameter != nullptr && reverbNode != nullptr)
+        setModuleBypass(reverbNode->getProcessor(), !reverbOnParameter->get());
 }
 
 void TonedialProcessor::writeAdditionalState(juce::MemoryBlock& destination)

@@ -31,7 +31,9 @@ protected:
     void updateNodeChannelsAndConnections() override;
 
 private:
+    static ModuleConstructorMap moduleConstructors(TonedialProcessor* self);
     void addEffectNodes();
+    void applyReverbBypassLink();
     void addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, NodePtr source,
                                NodePtr destination);
 
