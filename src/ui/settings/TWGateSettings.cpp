@@ -34,8 +34,14 @@ void TWGateLevelMeter::pushPeak(float peak)
         clip = true;
         clipHold = clipHoldTicks;
     }
-    if (clipHold > 0 && --clipHold == 0)
+    // The clip box shows for clipHoldTicks ticks, the clipping one included.
+    if (clipHold < 1)
+    {
         clip = false;
+        clipHold = 0;
+    }
+    else
+        --clipHold;
     repaint();
 }
 
