@@ -1,7 +1,9 @@
 // Renders a few of the kit's widgets and pages to PNG files, for a look by eye:
 //   ui_snapshots <folder>
+#include "GateProcessor.h"
 #include "TestProduct.h"
 #include "ui/popups/TWAboutWindow.h"
+#include "ui/settings/TWGateSettings.h"
 #include "ui/settings/TWSettingsComponent.h"
 #include "ui/widgets/ValuePopups.h"
 
@@ -76,6 +78,27 @@ int main(int argc, char** argv)
         slider.placeValueLabel();
         slider.updateValueLabel();
         save(backdrop, folder, "value_popup");
+        backdrop.removeChildComponent(&slider);
+        backdrop.removeChildComponent(&bubble);
+
+        uitest::GateProcessor processor(true);
+        processor.state.getParameter("Gate-Enable")->setValueNotifyingHost(1.0f);
+        TWGateSettingsWindow gate(product, processor.state);
+        gate.setPlacement({0.5f, 0.05f, -1.4f, 0.4f});
+        backdrop.addAndMakeVisible(gate);
+        gate.setBoundsFloat(200.25f, 200.5f, 600.0f, 300.0f);
+        gate.getPage().getLevelMeter().pushPeak(0.3f);
+        save(backdrop, folder, "gate_page");
+        backdrop.removeChildComponent(&gate);
+
+        TWMenuTextButton item(product, "See Our Products");
+        item.setShowDot(true);
+        item.setCornerSize(8.0f);
+        item.setRoundedCorners(false, true);
+        backdrop.addAndMakeVisible(item);
+        item.setBoundsFloat(400.5f, 300.25f, 260.0f, 40.0f);
+        item.setState(juce::Button::buttonOver);
+        save(backdrop, folder, "menu_item");
     }
     home.deleteRecursively();
     return 0;

@@ -39,6 +39,9 @@ TWAboutWindow::TWAboutWindow(const tonedial::ProductInfo& productInfo, const juc
 {
     componentNames->websiteLink.applyTo(websiteLinkButton);
     setLabelTexts();
+    const auto colours = getSharedTWColors();
+    for (auto* label : {&productLabel, &versionLabel, &rightsLabel, &trademarkLabel})
+        label->setColour(juce::Label::textColourId, colours->text);
     for (juce::Component* c :
          {static_cast<juce::Component*>(&productLabel), static_cast<juce::Component*>(&versionLabel),
           static_cast<juce::Component*>(&rightsLabel), static_cast<juce::Component*>(&trademarkLabel),

@@ -140,6 +140,8 @@ TWGateSettingsComponent::TWGateSettingsComponent(const tonedial::ProductInfo& pr
       valueLabel(product, getSharedTWColors()->text, juce::Colours::transparentBlack,
                  juce::Colours::black.withAlpha(bubbleRingAlpha), bubbleFontScale)
 {
+    for (auto* label : {&titleLabel, &gateLabel, &onLabel, &offLabel})
+        label->setColour(juce::Label::textColourId, colours->text);
     names->gateOn.applyTo(onButton);
     names->gateOff.applyTo(offButton);
     names->gateThreshold.applyTo(thresholdSlider);
