@@ -182,7 +182,7 @@ def power_button(canvas, state):
     frost = 0.04 * noise(v, 1.2, 221)
     symbol = np.maximum(coverage(abs(np.hypot(v.x, v.y) - 38) - 6) * (1 - coverage(abs(v.x) - 16) * smoothstep(10, -20, v.y)),
                         coverage(v.box(-6, -58, 6, -18, 3)))
-    glow = state.power_lamp * (0.5 + 1.6 * np.exp(-(r / 70) ** 2))
+    glow = state.power_lamp * (0.22 + 1.5 * np.exp(-(r / 62) ** 2)) * (1 - 0.35 * smoothstep(80, 104, r))
     emit = channels(glow * lens * (1 - 0.75 * symbol)) * ICE + channels(state.power_lamp * symbol * lens * 2.2) * rgb(0.7, 0.85, 1.0)
     paint(v, lens, dome + frost + 0.6 * blur(symbol, 0.8), mix(rgb(0.03, 0.04, 0.05), rgb(0.2, 0.22, 0.25), symbol), 0, 0.35, 1.1,
           occlusion=1 - 0.15 * depth / 9, emit=emit)
