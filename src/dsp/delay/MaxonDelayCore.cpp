@@ -1,6 +1,7 @@
 #include "dsp/delay/MaxonDelayCore.h"
 
 #include "core/modules/SignalGuard.h"
+#include "kit/neural/fast_tanh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,15 @@ constexpr float defaultWidth = 0.3f;
 constexpr float lowestCutoffHz = static_cast<float>(kit::signal::lowestCutoffHz);
 // Above any rate's design limit; the design limits it further by the rate.
 constexpr float highestCutoffHz = 100000.0f;
+
+// tanh(saturationDrive x) of two samples at once.
+void saturate(float a, float b, float& saturatedA, float& saturatedB) noexcept
+{
+    const __m128 drive = _mm_set1_ps(MaxonDelayCore::saturationDrive);
+    const __m128 y = kit::neural::fastTanh(_mm_mul_ps(_mm_setr_ps(a, b, 0.0f, 0.0f), drive));
+    saturatedA = _mm_cvtss_f32(y);
+    saturatedB = _mm_cvtss_f32(_mm_shuffle_ps(y, y, _MM_SHUFFLE(1, 1, 1, 1)));
+}
 
 float finiteOr(float value, float fallback) noexcept
 {
@@ -207,9 +217,8 @@ void MaxonDelayCore::startBlock(int n, bool withRouting) noexcept
     wetGainSmoother.process(n);
 }
 
-float MaxonDelayCore::loopFilter(Channel& channel, float lineOutput) noexcept
+float MaxonDelayCore::loopFilter(Channel& channel, float saturated) noexcept
 {
-    const float saturated = std::tanh(saturationDrive * lineOutput);
     return channel.highPass.processSample(channel.cutoffLowPass.processSample(saturated));
 }
 
@@ -269,8 +278,10 @@ void MaxonDelayCore::processStereoPiece(float* left, float* right, int n) noexce
         if (cutoffMoves)
             designCutoff(cutoff[k]);
         const float f = feedbackGain[k];
-        const float yL = loopFilter(l, lines[0].popSample());
-        const float yR = loopFilter(r, lines[1].popSample());
+        float saturatedL, saturatedR;
+        saturate(lines[0].popSample(), lines[1].popSample(), saturatedL, saturatedR);
+        const float yL = loopFilter(l, saturatedL);
+        const float yR = loopFilter(r, saturatedR);
         float outL, outR;
         if (!appliedPingPong)
         {
@@ -337,7 +348,9 @@ void MaxonDelayCore::processMonoPiece(float* samples, int n) noexcept
         line.setDelaySamples(time[k]);
         if (cutoffMoves)
             designCutoff(cutoff[k]);
-        const float y = loopFilter(channel, line.popSample());
+        float saturated, unused;
+        saturate(line.popSample(), 0.0f, saturated, unused);
+        const float y = loopFilter(channel, saturated);
         line.pushSample(y * feedbackGain[k] + samples[i]);
         samples[i] = y;
     }

@@ -103,7 +103,8 @@ private:
     void designFilters() noexcept;
     void designCutoff(float hz) noexcept;
     void setLineDelay(float samples) noexcept;
-    float loopFilter(Channel& channel, float lineOutput) noexcept;
+    // The loop's filters after the saturation.
+    float loopFilter(Channel& channel, float saturated) noexcept;
     void mixDryAndWet(float* const* channels, int channelCount, int n) noexcept;
     void clearAfterFault(float* samples, int n, int channel) noexcept;
     void clearLinesAndFilters() noexcept;

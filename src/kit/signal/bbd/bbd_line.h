@@ -35,6 +35,10 @@
 
 #include "kit/signal/bbd/anti_aliasing_filter.h"
 
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -89,5 +93,94 @@ private:
     AntiAliasingFilter inputFilter_;
     AntiAliasingFilter outputFilter_;
 };
+
+// Once a sample, so inline.
+inline float BbdLine::popSample() noexcept
+{
+    if (buckets_.empty())
+        return 0.0f;
+    const double span = clockPhase_ + ticksPerSample_;
+    const int ticks = static_cast<int>(span);
+    ticksThisSample_ = ticks;
+    firstTickTime_ = (1.0 - clockPhase_) * tickPeriod_;
+    clockPhase_ = span - ticks;
+
+    double mean = heldOutput_;
+    if (ticks > 0)
+    {
+        // The held value until the first tick, each bucket for a whole tick period but the last,
+        // which holds to the end of the sample.
+        const std::size_t lastBucket = (nextBucket_ + static_cast<std::size_t>(ticks - 1)) & bucketMask;
+        const double lastTickTime = firstTickTime_ + (ticks - 1) * tickPeriod_;
+        double inner = 0.0;
+        readTicks(nextBucket_, ticks - 1, inner);
+        mean = heldOutput_ * firstTickTime_ + inner * tickPeriod_ +
+               buckets_[lastBucket] * std::max(0.0, 1.0 - lastTickTime);
+        heldOutput_ = buckets_[lastBucket];
+    }
+    return outputFilter_.processSample(static_cast<float>(mean));
+}
+
+inline void BbdLine::pushSample(float x) noexcept
+{
+    if (buckets_.empty())
+        return;
+    const float filtered = inputFilter_.processSample(x);
+    const int ticks = ticksThisSample_;
+    if (ticks > 0)
+    {
+        // The filter's output between the previous sample and this one, at each tick's instant.
+        const float change = filtered - lastFiltered_;
+        const auto start = static_cast<float>(lastFiltered_ + firstTickTime_ * change);
+        const auto step = static_cast<float>(tickPeriod_ * change);
+        writeRamp(nextBucket_, ticks, start, step);
+        nextBucket_ = (nextBucket_ + static_cast<std::size_t>(ticks)) & bucketMask;
+    }
+    lastFiltered_ = filtered;
+}
+
+inline void BbdLine::readTicks(std::size_t first, int count, double& sum) const noexcept
+{
+    // Four lanes at a time; the line wraps at most once in a sample.
+    __m128 lanes = _mm_setzero_ps();
+    float tail = 0.0f;
+    auto accumulate = [&](std::size_t begin, std::size_t length)
+    {
+        const float* bucket = buckets_.data() + begin;
+        std::size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+            lanes = _mm_add_ps(lanes, _mm_loadu_ps(bucket + i));
+        for (; i < length; ++i)
+            tail += bucket[i];
+    };
+    const auto total = static_cast<std::size_t>(std::max(count, 0));
+    const std::size_t toEnd = std::min(total, static_cast<std::size_t>(heldSamples) - first);
+    accumulate(first, toEnd);
+    accumulate(0, total - toEnd);
+    alignas(16) std::array<float, 4> parts;
+    _mm_store_ps(parts.data(), lanes);
+    sum += static_cast<double>(parts[0] + parts[1] + parts[2] + parts[3] + tail);
+}
+
+inline void BbdLine::writeRamp(std::size_t first, int count, float start, float step) noexcept
+{
+    const __m128 laneSteps = _mm_mul_ps(_mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f), _mm_set1_ps(step));
+    auto fill = [&](std::size_t begin, std::size_t length, float from)
+    {
+        float* bucket = buckets_.data() + begin;
+        std::size_t i = 0;
+        for (; i + 4 <= length; i += 4)
+        {
+            const float at = from + step * static_cast<float>(static_cast<int>(i));
+            _mm_storeu_ps(bucket + i, _mm_add_ps(_mm_set1_ps(at), laneSteps));
+        }
+        for (; i < length; ++i)
+            bucket[i] = from + step * static_cast<float>(static_cast<int>(i));
+    };
+    const auto total = static_cast<std::size_t>(count);
+    const std::size_t toEnd = std::min(total, static_cast<std::size_t>(heldSamples) - first);
+    fill(first, toEnd, start);
+    fill(0, total - toEnd, start + step * static_cast<float>(static_cast<int>(toEnd)));
+}
 
 } // namespace kit::signal
