@@ -111,3 +111,25 @@ TEST(KitWidgets, SvgToggleButtonDrawsHoverPictureOnlyWhenHoveredOrPressed)
     EXPECT_EQ(centreColour(true, false), juce::Colour(0xFF13C87C));
     EXPECT_EQ(centreColour(false, true), juce::Colour(0xFF13C87C));
 }
+
+// The dot's diameter is 0.23 of the item's height and it starts 2.8 % of its width from the left.
+TEST(KitWidgets, MenuItemDotScalesWithTheItem)
+{
+    TWMenuTextButton item(uitest::product(), "");
+    item.setShowDot(true);
+    item.setBoundsFloat(0.0f, 0.0f, 400.0f, 40.0f);
+    juce::Image image(juce::Image::ARGB, 400, 40, true);
+    juce::Graphics g(image);
+    item.paintButton(g, false, false);
+
+    int first = -1, last = -1;
+    for (int x = 0; x < 400; ++x)
+        if (image.getPixelAt(x, 20).getAlpha() > 127)
+        {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    EXPECT_NEAR(first, 0.028 * 400, 1.0);          // 11.2
+    EXPECT_NEAR(last - first + 1, 0.23 * 40, 1.0); // 9.2
+    EXPECT_EQ(image.getPixelAt(first + 4, 20), juce::Colour(0xFFF80D1B));
+}
