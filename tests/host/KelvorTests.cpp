@@ -287,6 +287,7 @@ TEST_F(KelvorState, OlderStateWithACustomImpulseResponseSurvivesTheLossOfItsFile
     // The restored instance sounds like the original, and the impulse response is what makes the sound:
     // a built-in cabinet sounds different.
     const auto originalSound = settledRender(*original);
+    ASSERT_GT(originalSound.getRMSLevel(0, 0, originalSound.getNumSamples()), 0.01f) << "no sound to compare";
     const auto restoredSound = settledRender(*restored);
     EXPECT_LT(largestDifference(restoredSound, originalSound), 1.0e-4f);
     auto builtIn = loadOrFail(kelvorBundle(), rate, block);
