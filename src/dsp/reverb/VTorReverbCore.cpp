@@ -47,18 +47,30 @@ constexpr std::uint32_t earlyDiffuserSeed = 199090545u;
 // 1/64 as the design computes it: 2 x sqrt(1/4) x 1/64, in single precision.
 const float inputGainScale = 2.0f * (std::sqrt(0.25f) * 0.015625f);
 
-// Unnormalised Walsh-Hadamard transform in natural order, in place.
+// Unnormalised Walsh-Hadamard transform in natural order, in place: three rounds of butterflies,
+// written out so that the compiler keeps the eight values in registers.
+inline void butterfly(Frame& v, std::size_t a, std::size_t b) noexcept
+{
+    const float x = v[a];
+    const float y = v[b];
+    v[a] = x + y;
+    v[b] = x - y;
+}
+
 inline void hadamard(Frame& v) noexcept
 {
-    for (int h = 1; h < channels; h <<= 1)
-        for (int i = 0; i < channels; i += 2 * h)
-            for (int j = i; j < i + h; ++j)
-            {
-                const float x = v[static_cast<std::size_t>(j)];
-                const float y = v[static_cast<std::size_t>(j + h)];
-                v[static_cast<std::size_t>(j)] = x + y;
-                v[static_cast<std::size_t>(j + h)] = x - y;
-            }
+    butterfly(v, 0, 1);
+    butterfly(v, 2, 3);
+    butterfly(v, 4, 5);
+    butterfly(v, 6, 7);
+    butterfly(v, 0, 2);
+    butterfly(v, 1, 3);
+    butterfly(v, 4, 6);
+    butterfly(v, 5, 7);
+    butterfly(v, 0, 4);
+    butterfly(v, 1, 5);
+    butterfly(v, 2, 6);
+    butterfly(v, 3, 7);
 }
 
 // Gain per room length so that the tail falls by 20 dB in rt20 seconds.

@@ -99,6 +99,52 @@ TEST(ReverbCore, RoomChangeRampsToFreshTapsAndIgnoresChangesUntilTheRampEnds)
     EXPECT_EQ(core.getDelays(Stage::inputDiffuser1)[6], 12);
 }
 
+TEST(ReverbCore, WithoutDampingTheTailFallsTwentyDecibelsInRt20)
+{
+    // Flat shelves (damp rate 0) leave the loop gain alone: g = 10^(-RT20-room / 20) a round trip.
+    // The feedback channels average 1.014 room lengths (2^(+-k/16), k = 1, 3, 5, 7), so the tail
+    // takes that much longer.
+    constexpr double rt20 = 0.8;
+    PreparedCore prepared(rate48k, 100.0, 480);
+    auto& core = prepared.core;
+    core.setTarget(VTorReverbCore::Parameter::rt20Seconds, rt20);
+    core.setTarget(VTorReverbCore::Parameter::lowDampRate, 0.0);
+    core.setTarget(VTorReverbCore::Parameter::highDampRate, 0.0);
+    core.setTarget(VTorReverbCore::Parameter::lowCutHz, 20.0);
+    core.setTarget(VTorReverbCore::Parameter::highCutHz, 20000.0);
+    core.reset();
+
+    std::vector<float> response;
+    auto block = std::vector<float>(480, 0.0f);
+    block[0] = 1.0f;
+    for (int b = 0; b < 500; ++b)
+    {
+        const auto out = prepared.run(block);
+        response.insert(response.end(), out.begin(), out.end());
+        block[0] = 0.0f;
+    }
+    // Energy decay of 10 ms windows between 0.5 s and 2 s, by least squares.
+    std::vector<double> t, db;
+    for (std::size_t start = 24000; start + 480 <= 96000; start += 480)
+    {
+        double energy = 0.0;
+        for (std::size_t i = start; i < start + 480; ++i)
+            energy += double(response[i]) * response[i];
+        t.push_back(double(start) / rate48k);
+        db.push_back(10.0 * std::log10(energy));
+    }
+    const auto n = double(t.size());
+    double st = 0, sd = 0, stt = 0, std_ = 0;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        st += t[i], sd += db[i], stt += t[i] * t[i], std_ += t[i] * db[i];
+    const double slope = (n * std_ - st * sd) / (n * stt - st * st); // dB per second
+    const double expectedMeanLength =
+        (std::exp2(1.0 / 16) + std::exp2(-1.0 / 16) + std::exp2(3.0 / 16) + std::exp2(-3.0 / 16) + std::exp2(5.0 / 16) +
+         std::exp2(-5.0 / 16) + std::exp2(7.0 / 16) + std::exp2(-7.0 / 16)) /
+        8.0;
+    EXPECT_NEAR(-20.0 / slope, rt20 * expectedMeanLength, 0.03 * rt20);
+}
+
 TEST(ReverbCore, DryGainOnePassesTheInputBesideTheWetSignal)
 {
     PreparedCore prepared(rate48k, 100.0);
