@@ -8,6 +8,7 @@
 //                                                  harmonics in dBV
 //                                                  (optionally the plate waveform as CSV)
 //   voices_probe render ROLE KNOB IN.f32 OUT.f32   guitar (raw float, 96 kHz) at a knob position
+//   voices_probe fingerprint ROLE                  the circuit's fingerprint (names caches and checkpoints)
 
 #include "oversampler.h"
 #include "reference_amp.h"
@@ -116,6 +117,11 @@ int main(int argc, char** argv)
             std::printf("%s %.4f\n", argv[i], stack.magnitudeDb(std::atof(argv[i])));
         return 0;
     }
+    if (command == "fingerprint" && voice)
+    {
+        std::printf("%s\n", circuitFingerprint(*voice).c_str());
+        return 0;
+    }
     if (command == "tonestack-values" && voice)
     {
         const ToneStackValues& t = voice->toneStack;
@@ -137,6 +143,6 @@ int main(int argc, char** argv)
     std::fprintf(
         stderr,
         "usage: voices_probe drive ROLE | tonestack ROLE HZ... | tonestack-values ROLE | triode VOLTS HZ [CSV] | "
-        "render ROLE KNOB IN.f32 OUT.f32\n");
+        "render ROLE KNOB IN.f32 OUT.f32 | fingerprint ROLE\n");
     return 2;
 }

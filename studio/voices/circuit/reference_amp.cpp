@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <numbers>
 
 namespace voices
@@ -99,6 +102,33 @@ void voiceInputs(const VoiceTable& voice, const std::vector<float>& guitar, cons
         signal[i] = static_cast<float>(guitar[i] * std::pow(10.0, db / 20.0));
         knob[i] = static_cast<float>(voice.knobMin + (voice.knobMax - voice.knobMin) * p);
     }
+}
+
+std::string circuitFingerprint(const VoiceTable& voice)
+{
+    constexpr size_t length = 4800; // 50 ms
+    std::vector<float> sweep(length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        const double t = static_cast<double>(i) / engineRate;
+        sweep[i] = static_cast<float>(0.3 * std::sin(2.0 * std::numbers::pi * (100.0 + 40000.0 * t) * t));
+    }
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (float position : {0.3f, 0.9f})
+    {
+        std::vector<float> signal, knob;
+        voiceInputs(voice, sweep, std::vector<float>(length, position), signal, knob);
+        for (float y : ReferenceAmp(voice).render(signal, knob))
+        {
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &y, sizeof bits);
+            for (int b = 0; b < 4; ++b)
+                hash = (hash ^ ((bits >> (8 * b)) & 0xffu)) * 16777619u;
+        }
+    }
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
 }
 
 } // namespace voices

@@ -9,6 +9,7 @@
 
 #include "voice_table.h"
 
+#include <string>
 #include <vector>
 
 namespace voices
@@ -31,5 +32,10 @@ private:
 // voice's gain and knob ranges the way the engine does.
 void voiceInputs(const VoiceTable& voice, const std::vector<float>& guitar, const std::vector<float>& position,
                  std::vector<float>& signal, std::vector<float>& knob);
+
+// Eight hex digits that change whenever the voice's circuit output changes (its table or the circuit
+// code): a hash of its response to a short sweep at two knob positions. Names cached targets and
+// training checkpoints, so that nothing trained on an older circuit is mistaken for current.
+std::string circuitFingerprint(const VoiceTable& voice);
 
 } // namespace voices

@@ -57,7 +57,7 @@ VoiceData voiceData(const VoiceTable& voice, const GuitarSet& set, std::optional
         fixedPosition ? std::vector<float>(set.audio.size(), *fixedPosition) : set.knobPosition;
     voiceInputs(voice, set.audio, position, data.signal, data.knob);
 
-    std::string cacheName = cacheFolder + "/" + voice.role + "_" + set.name;
+    std::string cacheName = cacheFolder + "/" + voice.role + "_" + circuitFingerprint(voice) + "_" + set.name;
     if (fixedPosition)
         cacheName += "_knob" + std::to_string(static_cast<int>(*fixedPosition * 100.0f + 0.5f));
     cacheName += ".f32";

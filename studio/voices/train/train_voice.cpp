@@ -15,6 +15,7 @@
 #include "dataset.h"
 #include "lstm.h"
 #include "model_json.h"
+#include "reference_amp.h"
 
 #include <chrono>
 #include <cstdio>
@@ -245,7 +246,7 @@ int main(int argc, char** argv)
     const std::vector<float> weights = blockWeights(train.target);
 
     TrainingState state(options.units);
-    const std::string checkpoint = options.checkpoints + "/" + tag + ".state";
+    const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
     std::filesystem::create_directories(options.checkpoints);
     if (state.transfer(checkpoint, false))
         std::printf("%s: resumed at %.0f s, iteration %ld\n", tag.c_str(), state.seconds, state.iteration);
