@@ -1,7 +1,7 @@
 // Time a sample (both channels) of the whole delay module, at the shortest, default and longest free
-// times, at a long synced time whose clock runs below the sample rate, in both routings, at three
-// rates, and with the time swept every block; beside one step of the 48-unit network at the widest
-// instruction set this CPU has, which the delay must not exceed at any setting.
+// times, at a long synced time whose clock runs below the sample rate and at the shortest synced time
+// a host tempo gives, in both routings, at three rates, and with the time swept every block; beside one step of the
+// 48-unit network at the widest instruction set this CPU has, which the delay must not exceed at any setting.
 
 #include "dsp/delay/MaxonDelayProcessor.h"
 #include "kit/neural/lstm_model.h"
@@ -58,9 +58,11 @@ struct Host : StubProcessor
 struct Setting
 {
     double rate;
-    float timeMs; // 0: synced to a whole note at 60 beats a minute (4 s)
+    float timeMs; // 0: synced to the note at the tempo below
     bool pingPong;
-    bool sweep; // the time moves every block between 30 and 910 ms
+    bool sweep;          // the time moves every block between 30 and 910 ms
+    int note = 12;       // "1/1"
+    double tempo = 60.0; // beats a minute
 };
 
 void perSample(benchmark::State& state)
@@ -74,13 +76,13 @@ void perSample(benchmark::State& state)
 void delayModule(benchmark::State& state, Setting setting)
 {
     Host host;
-    std::atomic<double> tempo{60.0};
+    std::atomic<double> tempo{setting.tempo};
     tw::MaxonDelayProcessor delay(host.parameters, tempo);
     delay.setPlayConfigDetails(3, 2, setting.rate, blockSize);
     host.set(tw::delayIds::feedback, 100.0f);
     host.set(tw::delayIds::pingPong, setting.pingPong ? 1.0f : 0.0f);
     host.set(tw::delayIds::sync, setting.timeMs == 0.0f ? 1.0f : 0.0f);
-    host.set(tw::delayIds::note, 12.0f);
+    host.set(tw::delayIds::note, static_cast<float>(setting.note));
     host.set(tw::delayIds::time, setting.timeMs);
     delay.prepareToPlay(setting.rate, blockSize);
 
@@ -143,8 +145,9 @@ void lstmYardstick(benchmark::State& state)
 
 std::string nameOf(const Setting& s)
 {
+    const auto syncedMs = tw::MaxonDelayProcessor::getNoteFactor(s.note) / s.tempo * 1000.0;
     const auto time = s.sweep            ? std::string("sweep")
-                      : s.timeMs == 0.0f ? std::string("4000ms-synced")
+                      : s.timeMs == 0.0f ? std::to_string(static_cast<int>(syncedMs)) + "ms-synced"
                                          : std::to_string(static_cast<int>(s.timeMs)) + "ms";
     return "Delay/" + std::to_string(static_cast<int>(s.rate)) + "/" + time + (s.pingPong ? "/ping-pong" : "/stereo");
 }
@@ -166,6 +169,9 @@ int main(int argc, char** argv)
             }
             const Setting sweep{rate, 30.0f, pingPong, true};
             benchmark::RegisterBenchmark(nameOf(sweep).c_str(), delayModule, sweep);
+            // The shortest synced time a host's tempo range gives: "1/16" at 999 beats a minute.
+            const Setting fastest{rate, 0.0f, pingPong, false, 0, 999.0};
+            benchmark::RegisterBenchmark(nameOf(fastest).c_str(), delayModule, fastest);
         }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

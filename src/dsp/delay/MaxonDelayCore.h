@@ -51,7 +51,9 @@ class MaxonDelayCore
 {
 public:
     static constexpr int numChannels = 2;
-    static constexpr float shortestDelayMs = 10.0f;
+    // The shortest synced note at the fastest tempo hosts offer ("1/16" at 999 beats a minute); the
+    // line costs more the faster its clock runs.
+    static constexpr float shortestDelayMs = 15.0f;
     static constexpr float longestDelayMs = 10000.0f;
     static constexpr float maximumGainDb = 24.0f;
     static constexpr float modeFadeSeconds = 0.05f;
