@@ -326,6 +326,26 @@ TEST(ReverbState, RoundTripKeepsParametersAndBounds)
     EXPECT_FLOAT_EQ(second.room(), std::round(17.0f + (100.0f - 17.0f) * 0.35f)); // 46.05 ms to the whole ms
 }
 
+TEST(ReverbState, WithOnlyTheLevelGivenTheModuleKeepsItsOwnSizeInItsState)
+{
+    // The series products hand over the level alone; their defaults also name a "reverbMix", which
+    // then belongs to the host and sets nothing.
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::AudioParameterFloat level({"reverb", 1}, "Reverb Amount", {0.0f, 100.0f, 1.0f}, 0.0f);
+    Reverb reverb(Reverb::UserParameters{&level, nullptr, nullptr, nullptr});
+    const juce::String state = "<?xml version=\"1.0\"?><VTorReverbDevParams>"
+                               "<DevValues reverbRt20_min=\"0.19\" reverbRt20_max=\"2.58\" reverbRoomMs_min=\"17\""
+                               " reverbRoomMs_max=\"144\"/><PARAM id=\"reverbMix\" value=\"50.0\"/>"
+                               "<PARAM id=\"reverbSize\" value=\"28.9\"/></VTorReverbDevParams>";
+    reverb.setStateInformation(state.toRawUTF8(), static_cast<int>(state.getNumBytesAsUTF8()));
+    EXPECT_FLOAT_EQ(level.get(), 0.0f);
+    EXPECT_NEAR(reverb.getSizeParameter().get(), 28.9f, 1.0e-4f);
+    EXPECT_TRUE(reverb.getSizeParameter().isMetaParameter());
+    // 17 + 127 x 0.289 = 53.7 ms and 0.19 + 2.39 x 0.289 = 0.881 s, to their steps.
+    EXPECT_FLOAT_EQ(reverb.getDeveloperParameter(Dev::roomMs).get(), 54.0f);
+    EXPECT_NEAR(reverb.getDeveloperParameter(Dev::rt20).get(), 0.88f, 1.0e-6f);
+}
+
 TEST(ReverbState, AnotherModulesStateChangesNoParameterButItsBoundsStillApply)
 {
     KelvorReverb k;
