@@ -88,7 +88,6 @@ public:
     float getWidth() const noexcept { return width; }
     float getCutoff() const noexcept { return cutoffHz; }
     bool isPingPongApplied() const noexcept { return appliedPingPong; }
-    const kit::signal::BbdLine& getLine(int channel) const noexcept { return lines[static_cast<size_t>(channel)]; }
 
 private:
     struct Channel

@@ -55,7 +55,7 @@ public:
     // Shorter, a period's ticks would run round the whole line; the caller keeps far above it, since
     // the cost grows as the delay shrinks.
     static constexpr double minimumDelaySamples = 2.0;
-    // About an hour at 48 kHz: a clock of a tick every five seconds.
+    // About an hour at 48 kHz: a tick every tenth of a second.
     static constexpr double maximumDelaySamples = 1.6e8;
 
     void prepare(double sampleRate);
@@ -65,9 +65,6 @@ public:
     float popSample() noexcept;
     void pushSample(float x) noexcept;
     void reset() noexcept;
-
-    double delaySamples() const noexcept { return delaySamples_; }
-    double ticksPerSample() const noexcept { return ticksPerSample_; }
 
 private:
     static constexpr std::size_t bucketMask = heldSamples - 1;
