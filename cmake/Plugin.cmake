@@ -21,17 +21,25 @@ function(_tonedial_four_char_literal code out)
 endfunction()
 
 # tonedial_add_vst3(<target> NAME "Tonedial Kelvor" PLUGIN_CODE Tdqa VARIANT_LIBRARY <library>
-#                   FACTORY <namespace>::createPluginFilter [OUTPUT_DIRECTORY <folder>])
+#                   FACTORY <namespace>::createPluginFilter [VERSION <x.y.z>] [OUTPUT_DIRECTORY <folder>])
 # Builds the MODULE library <folder>/<NAME>.vst3/Contents/x86_64-linux/<NAME>.so (x86_64-win/<NAME>.vst3 on
-# Windows), <folder> being the build folder's plugins/ unless given. FACTORY names the variant's `juce::AudioProcessor* ()` that returns a new
-# processor, or null when it cannot allocate one.
+# Windows), <folder> being the build folder's plugins/ unless given. FACTORY names the variant's
+# `juce::AudioProcessor* ()` that returns a new processor, or null when it cannot allocate one. VERSION is the
+# product's own version, the project's when absent.
 function(tonedial_add_vst3 target)
-    cmake_parse_arguments(ARG "" "NAME;PLUGIN_CODE;VARIANT_LIBRARY;FACTORY;OUTPUT_DIRECTORY" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;PLUGIN_CODE;VERSION;VARIANT_LIBRARY;FACTORY;OUTPUT_DIRECTORY" "" ${ARGN})
     foreach(required NAME PLUGIN_CODE VARIANT_LIBRARY FACTORY)
         if(NOT ARG_${required})
             message(FATAL_ERROR "tonedial_add_vst3(${target}) needs ${required}")
         endif()
     endforeach()
+    if(NOT ARG_VERSION)
+        set(ARG_VERSION "${PROJECT_VERSION}")
+    endif()
+    string(REPLACE "." ";" version_parts "${ARG_VERSION}")
+    list(GET version_parts 0 version_major)
+    list(GET version_parts 1 version_minor)
+    list(GET version_parts 2 version_patch)
     if(NOT ARG_OUTPUT_DIRECTORY)
         set(ARG_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/plugins")
     endif()
@@ -44,7 +52,7 @@ function(tonedial_add_vst3 target)
     _tonedial_four_char_literal("${TONEDIAL_MANUFACTURER_CODE}" manufacturer_code)
     _tonedial_four_char_literal("${ARG_PLUGIN_CODE}" plugin_code)
     math(EXPR version_code
-        "(${PROJECT_VERSION_MAJOR} << 16) + (${PROJECT_VERSION_MINOR} << 8) + ${PROJECT_VERSION_PATCH}"
+        "(${version_major} << 16) + (${version_minor} << 8) + ${version_patch}"
         OUTPUT_FORMAT HEXADECIMAL)
 
     # JUCE's wrapper keeps its factory under another name; ours wraps it and is the one exported.
@@ -87,10 +95,11 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
         JucePlugin_ManufacturerEmail="${TONEDIAL_VENDOR_EMAIL}"
         JucePlugin_ManufacturerCode=${manufacturer_code}
         JucePlugin_PluginCode=${plugin_code}
-        JucePlugin_Version=${PROJECT_VERSION}
-        JucePlugin_VersionString="${PROJECT_VERSION}"
+        JucePlugin_Version=${ARG_VERSION}
+        JucePlugin_VersionString="${ARG_VERSION}"
         JucePlugin_VersionCode=${version_code}
         JucePlugin_VSTUniqueID=JucePlugin_PluginCode
+        JUCE_VST3_EMULATE_MIDI_CC_WITH_PARAMETERS=0
         JucePlugin_Vst3Category="${TONEDIAL_VST3_CATEGORY}"
         JucePlugin_IsSynth=0
         JucePlugin_WantsMidiInput=1
