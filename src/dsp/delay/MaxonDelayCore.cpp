@@ -60,8 +60,10 @@ MaxonDelayCore::MaxonDelayCore()
     setCutoff(cutoffHz);
     setWidth(width);
     setFeedback(feedback);
+    updateMixTargets();
     modeFadeSmoother.setTarget(modeFadeTarget);
-    for (auto* smoother : {&timeSmoother, &cutoffSmoother, &feedbackSmoother, &widthSmoother, &modeFadeSmoother})
+    for (auto* smoother : {&timeSmoother, &cutoffSmoother, &feedbackSmoother, &widthSmoother, &modeFadeSmoother,
+                           &dryGainSmoother, &wetGainSmoother})
         smoother->resetToTarget();
 }
 
@@ -108,6 +110,20 @@ void MaxonDelayCore::setFeedback(float newFeedback) noexcept
 void MaxonDelayCore::setMix(float newMix) noexcept
 {
     mix = limited(newMix, 0.0f, 0.0f, 1.0f);
+    updateMixTargets();
+}
+
+void MaxonDelayCore::setDryGainDb(float db) noexcept
+{
+    dryGain = gainFromDb(db);
+    updateMixTargets();
+}
+
+void MaxonDelayCore::updateMixTargets() noexcept
+{
+    // Equal power: dry^2 + wet^2 = 1 before the extra gains.
+    dryGainSmoother.setTarget(std::sqrt(1.0f - std::pow(mix, 2.0f)) * dryGain);
+    wetGainSmoother.setTarget(std::sin(mix * halfPi) * wetGain);
 }
 
 void MaxonDelayCore::prepare(double newSampleRate, int maximumBlockSize)
@@ -202,9 +218,6 @@ void MaxonDelayCore::startBlock(int n, bool withRouting) noexcept
             modeFadeSmoother.resetToTarget();
         }
     }
-
-    dryGainSmoother.setTarget(std::sqrt(1.0f - std::pow(mix, 2.0f)) * dryGain);
-    wetGainSmoother.setTarget(std::sin(mix * halfPi) * wetGain);
 
     timeSmoother.process(n);
     feedbackSmoother.process(n);

@@ -73,7 +73,7 @@ public:
     void setFeedback(float feedback) noexcept;
     void setMix(float mix) noexcept;
     void setPingPong(bool on) noexcept { pingPong = on; }
-    void setDryGainDb(float db) noexcept { dryGain = gainFromDb(db); }
+    void setDryGainDb(float db) noexcept;
     void setPingPongOffsetDb(float db) noexcept { pingPongGain = gainFromDb(db); }
     void setPingPongRightOffsetDb(float db) noexcept { pingPongRightGain = gainFromDb(db); }
 
@@ -101,6 +101,7 @@ private:
     void processStereoPiece(float* left, float* right, int n) noexcept;
     void processMonoPiece(float* samples, int n) noexcept;
     void startBlock(int n, bool withRouting) noexcept;
+    void updateMixTargets() noexcept;
     void designFilters() noexcept;
     void designCutoff(float hz) noexcept;
     void setLineDelay(float samples) noexcept;

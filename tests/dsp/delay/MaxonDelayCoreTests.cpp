@@ -57,11 +57,12 @@ TEST(MaxonDelayCore, WithoutFeedbackEachRoutingGivesItsEchoesOnce)
 {
     const float ms = 100.0f;
     {
-        // Stereo: each channel echoes into itself, once.
+        // Stereo: each channel echoes into itself, once; the input itself does not come out.
         auto core = echoCore(ms, 0.0f, false);
         Stereo io(samplesOf(5 * ms));
         io.left[0] = 1.0f;
         run(*core, io);
+        EXPECT_LT(delay_test::peakIn(io.left, 0, samplesOf(0.9 * ms)), 1e-6);
         EXPECT_GT(echoAt(io.left, 1, ms), 0.1);
         EXPECT_LT(delay_test::peakIn(io.right, 0, io.right.size()), 1e-6);
         EXPECT_LT(delay_test::peakIn(io.left, samplesOf(1.5 * ms), io.left.size()), 1e-3);
