@@ -73,47 +73,89 @@ LanczosResizer::Axis LanczosResizer::planAxis(int sourceLength, int destinationL
     return axis;
 }
 
+namespace
+{
+// Adds weight * the pixel at `pixel` into `sum`: taps outside, channels inside, so each tap reads one
+// contiguous pixel. The channel count is a template argument where it is known, so the inner loop unrolls.
+template <int Channels>
+struct PixelSum
+{
+    static void add(float* sum, const float* pixel, float weight, int)
+    {
+        for (int c = 0; c < Channels; ++c)
+            sum[c] += weight * pixel[c];
+    }
+};
+template <>
+struct PixelSum<0>
+{
+    static void add(float* sum, const float* pixel, float weight, int channels)
+    {
+        for (int c = 0; c < channels; ++c)
+            sum[c] += weight * pixel[c];
+    }
+};
+} // namespace
+
 template <typename Sample, typename Store>
 void LanczosResizer::run(const Sample* source, int sourceStride, int channels, Store&& store) const
 {
+    switch (channels)
+    {
+    case 1:
+        return runWith<1>(source, sourceStride, channels, store);
+    case 3:
+        return runWith<3>(source, sourceStride, channels, store);
+    case 4:
+        return runWith<4>(source, sourceStride, channels, store);
+    default:
+        return runWith<0>(source, sourceStride, channels, store);
+    }
+}
+
+template <int Channels, typename Sample, typename Store>
+void LanczosResizer::runWith(const Sample* source, int sourceStride, int channels, Store& store) const
+{
+    using Sum = PixelSum<Channels>;
     // Horizontal pass into floats (source rows by destination columns), then the vertical pass.
+    const auto sourceRowLength = static_cast<size_t>(from_.width) * static_cast<size_t>(channels);
     const auto rowLength = static_cast<size_t>(to_.width) * static_cast<size_t>(channels);
+    std::vector<float> sourceRow(sourceRowLength);
     std::vector<float> across(rowLength * static_cast<size_t>(from_.height));
     for (int y = 0; y < from_.height; ++y)
     {
         const Sample* row = source + static_cast<std::ptrdiff_t>(y) * sourceStride;
+        std::transform(row, row + sourceRowLength, sourceRow.begin(), [](Sample v) { return static_cast<float>(v); });
         float* out = across.data() + static_cast<size_t>(y) * rowLength;
         for (int x = 0; x < to_.width; ++x)
         {
             const auto taps = horizontal_.taps[static_cast<size_t>(x)];
-            for (int c = 0; c < channels; ++c)
-            {
-                float sum = 0.0f;
-                for (int t = taps.first; t < taps.first + taps.count; ++t)
-                    sum += horizontal_.weights[static_cast<size_t>(t)] *
-                           static_cast<float>(row[horizontal_.indices[static_cast<size_t>(t)] * channels + c]);
-                out[x * channels + c] = sum;
-            }
+            float* sum = out + static_cast<std::ptrdiff_t>(x) * channels;
+            std::fill(sum, sum + channels, 0.0f);
+            for (int t = taps.first; t < taps.first + taps.count; ++t)
+                Sum::add(sum,
+                         sourceRow.data() +
+                             static_cast<std::ptrdiff_t>(horizontal_.indices[static_cast<size_t>(t)]) * channels,
+                         horizontal_.weights[static_cast<size_t>(t)], channels);
         }
     }
 
-    std::vector<float> pixel(static_cast<size_t>(channels));
+    // Whole rows at a time: each tap adds one weighted row of the horizontal result.
+    std::vector<float> outRow(rowLength);
     for (int y = 0; y < to_.height; ++y)
     {
         const auto taps = vertical_.taps[static_cast<size_t>(y)];
-        for (int x = 0; x < to_.width; ++x)
+        std::fill(outRow.begin(), outRow.end(), 0.0f);
+        for (int t = taps.first; t < taps.first + taps.count; ++t)
         {
-            for (int c = 0; c < channels; ++c)
-            {
-                float sum = 0.0f;
-                for (int t = taps.first; t < taps.first + taps.count; ++t)
-                    sum += vertical_.weights[static_cast<size_t>(t)] *
-                           across[static_cast<size_t>(vertical_.indices[static_cast<size_t>(t)]) * rowLength +
-                                  static_cast<size_t>(x * channels + c)];
-                pixel[static_cast<size_t>(c)] = sum;
-            }
-            store(x, y, pixel.data());
+            const float weight = vertical_.weights[static_cast<size_t>(t)];
+            const float* in =
+                across.data() + static_cast<size_t>(vertical_.indices[static_cast<size_t>(t)]) * rowLength;
+            for (size_t i = 0; i < rowLength; ++i)
+                outRow[i] += weight * in[i];
         }
+        for (int x = 0; x < to_.width; ++x)
+            store(x, y, outRow.data() + static_cast<std::ptrdiff_t>(x) * channels);
     }
 }
 

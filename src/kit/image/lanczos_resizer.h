@@ -63,6 +63,8 @@ private:
 
     template <typename Sample, typename Store>
     void run(const Sample* source, int sourceStride, int channels, Store&& store) const;
+    template <int Channels, typename Sample, typename Store>
+    void runWith(const Sample* source, int sourceStride, int channels, Store& store) const;
 
     ImageSize from_;
     ImageSize to_;
