@@ -174,3 +174,26 @@ TEST(SettingsPage, LaysOutRowsInsideTheirSections)
     ASSERT_NE(folderRow, nullptr);
     EXPECT_GT(format->getSecondBox().getX(), format->getFirstBox().getRight());
 }
+
+// A settings file that does not parse leaves the store empty and deaf: the page falls back to its
+// defaults, still reports choices, and the file keeps its content.
+TEST(SettingsPage, UnreadableSettingsFileGivesDefaultsAndStaysUntouched)
+{
+    const auto& product = uitest::freshProduct();
+    const auto file = tonedial::folders::productSettingsFolder(product.name).getChildFile("Settings.xml");
+    file.getParentDirectory().createDirectory();
+    ASSERT_TRUE(file.replaceWithText("this is not a settings file"));
+
+    TWSettingsComponent page(product, true, false);
+    std::vector<bool> shown;
+    page.onShowValuePopupsChanged = [&](bool show) { shown.push_back(show); };
+    page.addShowValuePopupsSettingsOption();
+
+    EXPECT_TRUE(page.findToggleRow("Recording", "Format:")->isFirstOptionSelected()); // ".WAV"
+    EXPECT_TRUE(page.findToggleRow("Preferences", "Show values:")->isFirstOptionSelected());
+    EXPECT_EQ(shown, std::vector<bool>{true});
+    EXPECT_EQ(dynamic_cast<TWLocationSelectorComponent*>(page.findRow("Recording", "Save to:"))->getPathText(),
+              "DIRECTORY_PATH");
+    click(page.findToggleRow("Recording", "Format:")->getSecondBox());
+    EXPECT_EQ(file.loadFileAsString(), "this is not a settings file");
+}
