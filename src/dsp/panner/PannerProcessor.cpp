@@ -80,12 +80,8 @@ PannerProcessor::~PannerProcessor() = default;
 
 void PannerProcessor::followPan() noexcept
 {
-    const float value = panParameter.get();
-    if (followed && value == lastPan)
-        return;
-    followed = true;
-    lastPan = value;
-    const auto [leftGain, rightGain] = gainsForPan(value);
+    // A target that did not change leaves a running ramp alone.
+    const auto [leftGain, rightGain] = gainsForPan(panParameter.get());
     left.setTargetValue(leftGain);
     right.setTargetValue(rightGain);
 }

@@ -48,8 +48,6 @@ private:
 
     juce::AudioParameterFloat& panParameter;
     juce::SmoothedValue<float> left{1.0f}, right{0.0f};
-    float lastPan = 0.0f;
-    bool followed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PannerProcessor)
 };

@@ -50,6 +50,8 @@ constexpr double bypassFadeSeconds = 0.1;
 constexpr double longestPreDelayMs = 50.0;
 constexpr double msPerSecond = 1000.0;
 constexpr float silenceDb = -100.0f;
+// A one-channel output carries the left wet channel this much lower.
+constexpr float monoTrimDb = -1.0f;
 constexpr int announceIntervalMs = 50;
 
 // A level at or below -150 dBFS counts as silence: under the last bit of a 24-bit output.

@@ -1,7 +1,10 @@
 #pragma once
 // tw::VTorReverb<1>: the reverb as a module of the graph (module "VTorReverb"). Wet only: its output
 // holds the reverberated signal and never the input, so the graph runs it beside a dry path and sums
-// the two. Bypassed, it fades to silence over 0.1 s, clears its tail and stops processing.
+// the two. Bypassed, it fades to silence over 0.1 s, clears its tail and stops processing. Once its
+// input has been silent long enough to drain the delays and its tail has fallen under -150 dBFS, the
+// tail is cleared: the output becomes exact zeros rather than a residue lingering near the float's
+// floor, and the core rests until sound comes in again. A one-channel output is 1 dB down.
 //
 //   VTorReverb<1>(UserParameters)  mix, size, low cut and high cut; each one not given is created by
 //                                  the module ("reverbMix", "reverbSize", "reverbLowCut", "reverbHiCut").
@@ -135,7 +138,6 @@ private:
     BypassMixer<float> wetFade;
     std::atomic<bool> sizeControlPending{false};
     double sampleRate = 44100.0;
-    float monoTrimDb = -1.0f;
     // Silence bookkeeping, in samples: how long the input has been silent and the tail quiet.
     int silentInputSamples = 0;
     int quietTailSamples = 0;
