@@ -170,3 +170,16 @@ TEST(ProductsNotification, ParsesTheNewsFile)
     EXPECT_EQ(WebsiteNewsFetch::parse(R"({"version": "twelve"})"), nullptr);
     EXPECT_EQ(WebsiteNewsFetch::parse("not json"), nullptr);
 }
+
+// The fetch reads whatever its address serves; a local file stands in for the maker's server.
+TEST(ProductsNotification, FetchReadsTheNewsFileOffTheMessageThread)
+{
+    const auto file = juce::File::createTempFile("news.json");
+    ASSERT_TRUE(file.replaceWithText(R"({"version": 21, "link": "https://example.org/21"})"));
+    WebsiteNewsFetch fetch{juce::URL(file)};
+    const auto result = fetch.waitForResult(2000);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->version, 21);
+    EXPECT_EQ(fetch.waitForResult(0), nullptr); // handed out once
+    file.deleteFile();
+}
