@@ -12,6 +12,7 @@ inline const juce::ParameterID power{"Bypass", 2}; // shown to the host as "Powe
 inline const juce::ParameterID dspQuality{"DSP-Quality", 3};
 inline const juce::ParameterID ampGain{"Amp-Gain", 1};
 inline const juce::ParameterID channel{"Channel", 1};
+inline const juce::ParameterID mode{"mode", 1};
 inline const juce::ParameterID reverbOn{"reverbOn", 1};
 inline const juce::ParameterID reverbLevel{"reverb", 1};
 inline const juce::ParameterID reverbSize{"reverbSize", 1};

@@ -8,18 +8,14 @@
 #include "dsp/gainer/GainerProcessor.h"
 #include "dsp/panner/PannerProcessor.h"
 #include "dsp/reverb/VTorReverb.h"
-#include "variants/common/KnobMapping.h"
+#include "variants/common/AmplifierLatency.h"
+#include "variants/common/GainKnobs.h"
 #include "variants/first/KelvorProduct.h"
 
 namespace first
 {
 namespace
 {
-// The printed numbers of the gain knob stand at these positions (both on the 0 to 10 scale).
-constexpr KnobPoint gainKnobPoints[] = {{0.8f, 1.0f}, {1.8f, 2.0f}, {2.7f, 3.0f}, {3.8f, 4.0f}, {4.8f, 5.0f},
-                                        {5.8f, 6.0f}, {6.7f, 7.0f}, {7.8f, 8.0f}, {8.9f, 9.0f}};
-
-constexpr double rateTolerance = 0.0001;
 constexpr int equaliserFactoryId = 4, pannerFactoryId = 7, delayFactoryId = 8, gainerFactoryId = 10,
               reverbFactoryId = 11;
 constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
@@ -79,7 +75,7 @@ ParameterList TonedialProcessor::createParameters()
 {
     auto list = TonedialProcessorBase::createParameters();
     list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::ampGain, "Amp Gain",
-                                                               makeKnobRange(gainKnobPoints), 4.0f));
+                                                               makeKnobRange(tonedial::fullScaleGainKnob), 4.0f));
     list.push_back(std::make_unique<juce::AudioParameterChoice>(tonedial::ids::channel, "Pedal",
                                                                 juce::StringArray{"Off", "On"}, 1));
     list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::reverbOn, "Reverb On", true));
@@ -159,13 +155,7 @@ juce::AudioProcessorEditor* TonedialProcessor::createEditor()
 
 int TonedialProcessor::getLatencyForSampleRate() const
 {
-    static constexpr std::pair<double, int> table[] = {{44100.0, 3}, {48000.0, 3},   {88200.0, 0},
-                                                       {96000.0, 0}, {176400.0, 13}, {192000.0, 13}};
-    const double rate = getPlaySampleRate();
-    for (const auto& [listed, latency] : table)
-        if (std::abs(rate - listed) <= rateTolerance)
-            return latency;
-    return 0;
+    return tonedial::amplifierLatencyForRate(getPlaySampleRate());
 }
 
 void TonedialProcessor::loadDefaultModulesSettings()

@@ -1,0 +1,88 @@
+#include "variants/second/TonedialProcessor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "dsp/amp/AmpProcessor.h"
+#include "variants/common/GainKnobs.h"
+#include "variants/second/QlxProduct.h"
+
+namespace second
+{
+namespace
+{
+ReverbSectionProcessor::Setup qlxSetup()
+{
+    ReverbSectionProcessor::Setup setup;
+    setup.product = &product();
+    setup.voices = ampModels();
+    setup.cabinets = {"KDT_Modern_IR_v3_wav", "KDT_Vint_IR_v2_wav"};
+    setup.clipperInDb = -2.0;
+    setup.clipperOutDb = 1.0;
+    setup.ampOutDb = 2.5;
+    return setup;
+}
+
+constexpr int defaultModeIndex = 2; // shown as "3"
+} // namespace
+
+ParameterList TonedialProcessor::createParameters()
+{
+    auto list = TonedialProcessorBase::createParameters();
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::ampGain, "Amp Gain",
+                                                               makeKnobRange(tonedial::fullScaleGainKnob), 4.0f));
+    list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::channel, "Pedal On", true));
+    list.push_back(std::make_unique<juce::AudioParameterChoice>(
+        tonedial::ids::mode, "Mode", juce::StringArray{"1", "2", "3", "4"}, defaultModeIndex));
+    addReverbParameters(list, 0.0f);
+    return list;
+}
+
+TonedialProcessor::TonedialProcessor() : ReverbSectionProcessor(qlxSetup(), createParameters())
+{
+    bypassParam = dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::power.getParamID()));
+    channelParam =
+        dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
+    modeParam = dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::mode.getParamID()));
+    for (auto* p : {static_cast<juce::AudioProcessorParameter*>(modeParam),
+                    static_cast<juce::AudioProcessorParameter*>(channelParam)})
+        if (p != nullptr)
+            p->addListener(this);
+    updateAmpModel();
+    finishConstruction();
+}
+
+TonedialProcessor::~TonedialProcessor()
+{
+    for (auto* p : {static_cast<juce::AudioProcessorParameter*>(channelParam),
+                    static_cast<juce::AudioProcessorParameter*>(modeParam)})
+        if (p != nullptr)
+            p->removeListener(this);
+}
+
+void TonedialProcessor::initializeModules()
+{
+    ReverbSectionProcessor::initializeModules();
+    resend(channelParam);
+    resend(modeParam);
+}
+
+void TonedialProcessor::parameterValueChanged(int parameterIndex, float newValue)
+{
+    ReverbSectionProcessor::parameterValueChanged(parameterIndex, newValue);
+    const bool modelChoice = (channelParam != nullptr && parameterIndex == channelParam->getParameterIndex()) ||
+                             (modeParam != nullptr && parameterIndex == modeParam->getParameterIndex());
+    if (modelChoice)
+        updateAmpModel();
+}
+
+void TonedialProcessor::updateAmpModel()
+{
+    if (amp == nullptr || modeParam == nullptr || channelParam == nullptr)
+        return;
+    amp->setAmpModel(voiceFor(juce::roundToInt(modeParam->getIndex()), channelParam->get()));
+}
+
+juce::AudioProcessor* createPluginFilter()
+{
+    return new (std::nothrow) TonedialProcessor();
+}
+} // namespace second

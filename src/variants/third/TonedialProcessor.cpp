@@ -1,0 +1,62 @@
+#include "variants/third/TonedialProcessor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "variants/common/GainKnobs.h"
+#include "variants/third/OstrelProduct.h"
+
+namespace third
+{
+namespace
+{
+ReverbSectionProcessor::Setup ostrelSetup()
+{
+    ReverbSectionProcessor::Setup setup;
+    setup.product = &product();
+    setup.voices = ampModels();
+    setup.cabinets = {"BMoor_Modern_IR_v2_wav", "BMoor_Vint_IR_v2_wav"};
+    setup.clipperInDb = -1.0;
+    setup.clipperOutDb = 1.0;
+    setup.ampOutDb = 1.0;
+    return setup;
+}
+} // namespace
+
+ParameterList TonedialProcessor::createParameters()
+{
+    auto list = TonedialProcessorBase::createParameters();
+    list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::ampGain, "Amp Gain",
+                                                               makeKnobRange(tonedial::evenScaleGainKnob), 4.0f));
+    list.push_back(std::make_unique<juce::AudioParameterChoice>(tonedial::ids::channel, "Channel",
+                                                                juce::StringArray{"1", "2"}, 0));
+    addReverbParameters(list, 33.0f);
+    return list;
+}
+
+TonedialProcessor::TonedialProcessor() : ReverbSectionProcessor(ostrelSetup(), createParameters())
+{
+    // The base picks the voice from this choice.
+    channelParameter =
+        dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
+    if (channelParameter != nullptr)
+        channelParameter->addListener(this);
+    resend(channelParameter);
+    finishConstruction();
+}
+
+TonedialProcessor::~TonedialProcessor()
+{
+    if (channelParameter != nullptr)
+        channelParameter->removeListener(this);
+}
+
+void TonedialProcessor::initializeModules()
+{
+    ReverbSectionProcessor::initializeModules();
+    resend(channelParameter);
+}
+
+juce::AudioProcessor* createPluginFilter()
+{
+    return new (std::nothrow) TonedialProcessor();
+}
+} // namespace third
