@@ -172,7 +172,7 @@ void MaxonDelayCore::clearLinesAndFilters() noexcept
     }
 }
 
-void MaxonDelayCore::setLineDelay(float samples) noexcept
+inline void MaxonDelayCore::setLineDelay(float samples) noexcept
 {
     for (auto& line : lines)
         line.setDelaySamples(samples);
@@ -230,7 +230,7 @@ void MaxonDelayCore::startBlock(int n, bool withRouting) noexcept
     wetGainSmoother.process(n);
 }
 
-float MaxonDelayCore::loopFilter(Channel& channel, float saturated) noexcept
+inline float MaxonDelayCore::loopFilter(Channel& channel, float saturated) noexcept
 {
     return channel.highPass.processSample(channel.cutoffLowPass.processSample(saturated));
 }

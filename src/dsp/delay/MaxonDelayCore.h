@@ -104,9 +104,9 @@ private:
     void updateMixTargets() noexcept;
     void designFilters() noexcept;
     void designCutoff(float hz) noexcept;
-    void setLineDelay(float samples) noexcept;
+    [[gnu::always_inline]] void setLineDelay(float samples) noexcept;
     // The loop's filters after the saturation.
-    float loopFilter(Channel& channel, float saturated) noexcept;
+    [[gnu::always_inline]] float loopFilter(Channel& channel, float saturated) noexcept;
     void mixDryAndWet(float* const* channels, int channelCount, int n) noexcept;
     void clearAfterFault(float* samples, int n, int channel) noexcept;
     void clearLinesAndFilters() noexcept;

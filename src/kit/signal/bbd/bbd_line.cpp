@@ -7,12 +7,6 @@
 namespace kit::signal
 {
 
-namespace
-{
-constexpr double halfSample = 0.5;
-constexpr double halfTick = 0.5;
-} // namespace
-
 void BbdLine::prepare(double sampleRate)
 {
     sampleRate_ = sampleRate;
@@ -27,16 +21,6 @@ void BbdLine::setFilterCutoffs(double inputCutoffHz, double outputCutoffHz) noex
 {
     inputFilter_.design(inputCutoffHz, sampleRate_);
     outputFilter_.design(outputCutoffHz, sampleRate_);
-}
-
-void BbdLine::setDelaySamples(double delaySamples) noexcept
-{
-    if (std::isnan(delaySamples) || delaySamples == delaySamples_)
-        return;
-    delaySamples_ = std::clamp(delaySamples, minimumDelaySamples, maximumDelaySamples);
-    constexpr double ticksInLine = heldSamples + halfTick;
-    tickPeriod_ = (delaySamples_ - halfSample) / ticksInLine;
-    ticksPerSample_ = ticksInLine / (delaySamples_ - halfSample);
 }
 
 void BbdLine::reset() noexcept

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -62,8 +63,8 @@ public:
     void setFilterCutoffs(double inputCutoffHz, double outputCutoffHz) noexcept;
     void setDelaySamples(double delaySamples) noexcept;
 
-    float popSample() noexcept;
-    void pushSample(float x) noexcept;
+    [[gnu::always_inline]] float popSample() noexcept;
+    [[gnu::always_inline]] void pushSample(float x) noexcept;
     void reset() noexcept;
 
 private:
@@ -91,7 +92,19 @@ private:
     AntiAliasingFilter outputFilter_;
 };
 
-// Once a sample, so inline.
+// Once a sample each, so inline.
+inline void BbdLine::setDelaySamples(double delaySamples) noexcept
+{
+    if (std::isnan(delaySamples) || delaySamples == delaySamples_)
+        return;
+    delaySamples_ = std::clamp(delaySamples, minimumDelaySamples, maximumDelaySamples);
+    // The staircase holds half a tick and the period mean adds half a sample.
+    constexpr double halfTick = 0.5, halfSample = 0.5;
+    constexpr double ticksInLine = heldSamples + halfTick;
+    tickPeriod_ = (delaySamples_ - halfSample) / ticksInLine;
+    ticksPerSample_ = ticksInLine / (delaySamples_ - halfSample);
+}
+
 inline float BbdLine::popSample() noexcept
 {
     if (buckets_.empty())
