@@ -206,3 +206,33 @@ TEST(MaxonDelayCore, SettingsOutsideTheirLimitsFallBackToTheDefaultOrTheLimit)
     run(core, io);
     EXPECT_TRUE(std::all_of(io.left.begin(), io.left.end(), [](float x) { return std::isfinite(x); }));
 }
+
+TEST(MaxonDelayCore, ATimeChangeGlidesWithoutAJumpAndThenHolds)
+{
+    // A tone through the line while the time jumps from 300 to 600 ms and back to 150 ms: the core
+    // glides the clock, so what the line holds bends in pitch (by at most the clocks' ratio, here
+    // up to 4) but never jumps; afterwards an impulse echoes at the last time.
+    auto core = echoCore(300.0f, 0.0f, false);
+    // Raised four times, the tone stays inside the output low-pass's pass band, which then takes
+    // more off it than the loop high-pass takes off the tone itself.
+    const double tone = 400.0;
+    Stereo io(samplesOf(3000.0));
+    for (std::size_t i = 0; i < samplesOf(2000.0); ++i)
+        io.left[i] = delay_test::sine(tone, rate, i);
+    const auto impulse = samplesOf(2500.0);
+    io.left[impulse] = 1.0f;
+    for (std::size_t start = 0; start < io.left.size(); start += blockSize)
+    {
+        if (start == samplesOf(800.0) / blockSize * blockSize)
+            core->setDelayTimeMs(600.0f);
+        if (start == samplesOf(1500.0) / blockSize * blockSize)
+            core->setDelayTimeMs(150.0f);
+        const auto n = static_cast<int>(std::min<std::size_t>(blockSize, io.left.size() - start));
+        core->processStereo(io.left.data() + start, io.right.data() + start, n);
+    }
+    const double steadyStep = delay_test::largestStep(io.left, samplesOf(500.0), samplesOf(800.0));
+    EXPECT_GT(steadyStep, 0.0);
+    EXPECT_LT(delay_test::largestStep(io.left, samplesOf(800.0), samplesOf(2300.0)), 4.1 * steadyStep);
+    const auto echo = delay_test::peakIndex(io.left, impulse + samplesOf(100.0), impulse + samplesOf(200.0));
+    EXPECT_NEAR(static_cast<double>(echo - impulse) / rate * 1000.0, 150.0, 1.0);
+}
