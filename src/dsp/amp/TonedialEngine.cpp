@@ -33,6 +33,9 @@ TonedialEngine<Large, Small, Inputs>::TonedialEngine(const TonedialEngineSetting
 template <int Large, int Small, int Inputs>
 bool TonedialEngine<Large, Small, Inputs>::loadInto(std::string_view text, bool large, bool small)
 {
+    // New weights: the resting state comes from the next prepare.
+    largeAtRest.reset();
+    smallAtRest.reset();
     bool loaded = true;
     if (large)
     {
@@ -83,7 +86,8 @@ bool TonedialEngine<Large, Small, Inputs>::loadModel(std::string_view text, doub
 template <int Large, int Small, int Inputs>
 void TonedialEngine<Large, Small, Inputs>::prepare(double sampleRate, int maximumBlockSize)
 {
-    reset();
+    largeNetwork->reset();
+    smallNetwork->reset();
     const auto blockSize = std::max(1, maximumBlockSize);
     for (auto* smoother : {&knobSmoother, &gainSmoother})
     {
@@ -108,11 +112,19 @@ void TonedialEngine<Large, Small, Inputs>::prepare(double sampleRate, int maximu
         std::fill(signal.begin(), signal.end(), warmUpLevel * gainTarget);
         largeNetwork->process(signal.data(), knobs.data(), signal.data(), blockSize);
     }
+    largeAtRest = std::make_unique<kit::neural::LstmModel<Large>>(*largeNetwork);
+    smallAtRest = std::make_unique<kit::neural::LstmModel<Small>>(*smallNetwork);
 }
 
 template <int Large, int Small, int Inputs>
 void TonedialEngine<Large, Small, Inputs>::reset() noexcept
 {
+    if (largeAtRest != nullptr && smallAtRest != nullptr)
+    {
+        *largeNetwork = *largeAtRest;
+        *smallNetwork = *smallAtRest;
+        return;
+    }
     largeNetwork->reset();
     smallNetwork->reset();
 }

@@ -8,12 +8,13 @@
 //                                             into its network; false if either failed, with the
 //                                             reason in getLoadError(); a failed network stays silent.
 //   prepare(rate, maximum block)              clears both networks, sizes the smoothers and warms
-//                                             both networks up on a near-silent input for 0.1 s.
+//                                             both networks up on a near-silent input for 0.1 s
+//                                             (from a zero state a network pops).
 //   setKnob(position 0..1, snap)              maps the knob to the network's knob input and to the
 //                                             signal gain; without snap both ramp over 0.05 s.
 //   setUseSmallModel(flag)                    which network process() runs; no crossfade, no reset.
 //   process(samples, n)                       one mono block in place; n at most the prepared block.
-//   reset()                                   clears both networks.
+//   reset()                                   returns both networks to their warmed-up state.
 //
 // Threads: loadModels and prepare allocate and belong to the preparing thread; everything else
 // allocates nothing and belongs to the audio thread (the amp chain hands setters over to it).
@@ -102,6 +103,9 @@ private:
     double largeModelRate = 96000.0;
     std::unique_ptr<kit::neural::LstmModel<Small>> smallNetwork;
     double smallModelRate = 96000.0;
+    // The networks as the warm-up left them, copied back by reset (a copy allocates nothing).
+    std::unique_ptr<kit::neural::LstmModel<Large>> largeAtRest;
+    std::unique_ptr<kit::neural::LstmModel<Small>> smallAtRest;
     std::vector<float> scaledSignal; // the network's signal input, one block
     std::string loadError;
 };

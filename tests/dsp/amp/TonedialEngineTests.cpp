@@ -18,11 +18,19 @@ std::vector<float> guitarLikeSignal(int n)
     return x;
 }
 
+// The kit's network after the documented warm-up: 0.1 s at 96 kHz of 1e-6 times the gain, in whole
+// blocks.
 template <int H>
 std::vector<float> kitReference(const std::string& text, const std::vector<float>& x, float gain, float knob)
 {
     kit::neural::LstmModel<H> model;
     model.setWeights(*kit::neural::parseAmpModel(text, H).weights);
+    std::vector<float> warm(block, 1.0e-6f * gain), warmKnob(block, knob);
+    for (int done = 0; done < static_cast<int>(engineRate * 0.1); done += block)
+    {
+        std::fill(warm.begin(), warm.end(), 1.0e-6f * gain);
+        model.process(warm.data(), warmKnob.data(), warm.data(), block);
+    }
     std::vector<float> signal(x.size()), knobs(x.size(), knob), out(x.size());
     for (size_t i = 0; i < x.size(); ++i)
         signal[i] = x[i] * gain;
@@ -31,7 +39,7 @@ std::vector<float> kitReference(const std::string& text, const std::vector<float
 }
 } // namespace
 
-TEST(TonedialEngine, MatchesTheKitsNetworksWithTheKnobsGainAndTheFixedGains)
+TEST(TonedialEngine, MatchesTheKitsWarmedUpNetworksAndResetReturnsThere)
 {
     constexpr float knob = 0.3f;
     constexpr float dcOffset = 0.01f;
@@ -45,9 +53,9 @@ TEST(TonedialEngine, MatchesTheKitsNetworksWithTheKnobsGainAndTheFixedGains)
     const float gain = std::pow(10.0f, (-16.0f + (8.3f + 16.0f) * knob) / 20.0f);
     const float outputGain = std::pow(10.0f, outputDb / 20.0f);
     const auto x = guitarLikeSignal(4 * block);
-    for (const bool small : {false, true})
+    // Twice each: reset must bring back the warmed-up state, not a zero one (which pops).
+    for (const bool small : {false, true, false, true})
     {
-        engine.reset();
         engine.setUseSmallModel(small);
         auto y = x;
         for (int start = 0; start < static_cast<int>(y.size()); start += block)
@@ -56,6 +64,8 @@ TEST(TonedialEngine, MatchesTheKitsNetworksWithTheKnobsGainAndTheFixedGains)
                                      : kitReference<48>(std::string(model.largeNetworkJson), x, gain, knob);
         for (size_t i = 0; i < y.size(); ++i)
             ASSERT_NEAR(y[i], (reference[i] - dcOffset) * outputGain, 1e-4f) << (small ? "32" : "48") << " at " << i;
+        if (small)
+            engine.reset();
     }
 }
 
