@@ -10,13 +10,13 @@ constexpr int editorWidth = 400, editorHeight = 300;
 constexpr int rowWidth = 360, rowHeight = 40, labelWidth = 140;
 constexpr int textBoxWidth = 50, textBoxHeight = 20;
 
-struct RowSpec
+struct SliderDefinition
 {
     const char* text;
     const juce::ParameterID* id;
 };
 
-const std::array<RowSpec, MaxonDelayEditor::numSliders> rowSpecs{{
+const std::array<SliderDefinition, MaxonDelayEditor::numSliders> sliderDefinitions{{
     {"Cutoff", &delayIds::cutoff},
     {"Static Filter", &delayIds::staticCutoff},
     {"High Pass", &delayIds::highPass},
@@ -33,11 +33,11 @@ MaxonDelayEditor::MaxonDelayEditor(MaxonDelayProcessor& delay) : TarnwellProcess
     {
         auto& row = rows[i];
         addAndMakeVisible(row.label);
-        row.label.setText(rowSpecs[i].text, juce::dontSendNotification);
+        row.label.setText(sliderDefinitions[i].text, juce::dontSendNotification);
         addAndMakeVisible(row.slider);
         row.slider.setSliderStyle(juce::Slider::LinearHorizontal);
         row.slider.setTextBoxStyle(juce::Slider::TextBoxRight, false, textBoxWidth, textBoxHeight);
-        if (auto* parameter = devState.getParameter(rowSpecs[i].id->getParamID()))
+        if (auto* parameter = devState.getParameter(sliderDefinitions[i].id->getParamID()))
         {
             // The attachment sets the range and value; the double-click default is the parameter's.
             row.attachment = std::make_unique<juce::SliderParameterAttachment>(*parameter, row.slider);
