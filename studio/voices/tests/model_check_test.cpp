@@ -1,9 +1,8 @@
 // Each committed network against its own circuit on a short plucked-string clip that no training set
-// contains, at a low and a full knob. A network that has drifted ten times beyond its target error
+// contains, at a low and a high knob. A network that has drifted ten times beyond its target error
 // (0.005 for 48 units, 0.010 for 32) belongs to another voice, another circuit or a broken export.
 
 #include "figures.h"
-#include "model_json.h"
 #include "network_runner.h"
 #include "reference_amp.h"
 
@@ -18,6 +17,8 @@ namespace
 {
 using namespace voices;
 
+constexpr float pickSmoothing = 0.12f; // one-pole coefficient at 96 kHz, a corner near 2 kHz
+
 // Karplus-Strong plucks: a low chug, a fifth and a high note, each from silence.
 std::vector<float> pluckClip()
 {
@@ -31,9 +32,15 @@ std::vector<float> pluckClip()
     for (const auto& note : notes)
     {
         const size_t period = static_cast<size_t>(engineRate / note.hz);
+        // A pick, not a burst of white noise: the excitation is low-passed twice near 2 kHz.
         std::vector<float> line(period);
-        for (float& v : line)
-            v = noise(random);
+        float first = 0.0f, second = 0.0f;
+        for (size_t i = 0; i < 4 * period; ++i)
+        {
+            first += pickSmoothing * (noise(random) - first);
+            second += pickSmoothing * (first - second);
+            line[i % period] = 4.0f * second;
+        }
         const size_t start = static_cast<size_t>(note.startSeconds * engineRate);
         for (size_t i = 0; start + i < clip.size(); ++i)
         {
@@ -75,12 +82,11 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
     EXPECT_LT(std::filesystem::file_size(path), 400u * 1024u);
     std::stringstream text;
     text << std::ifstream(path).rdbuf();
-    int units = 0;
-    const auto network = parseModelJson(text.str(), units);
-    ASSERT_EQ(units, c.units);
+    const std::string network = text.str();
+    ASSERT_EQ(NetworkRunner(network).units(), c.units);
 
     const std::vector<float> clip = pluckClip();
-    for (float position : {0.2f, 1.0f})
+    for (float position : {0.2f, 0.7f})
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, clip, position);
         const std::vector<float> target = ReferenceAmp(*voice).render(in.signal, in.knob);

@@ -10,7 +10,6 @@
 
 #include "dataset.h"
 #include "figures.h"
-#include "model_json.h"
 #include "network_runner.h"
 #include "reference_amp.h"
 
@@ -48,9 +47,8 @@ int main(int argc, char** argv)
     const std::string data = args.count("--data") ? args["--data"] : "studio/voices/.cache/guitar";
     std::stringstream text;
     text << modelFile.rdbuf();
-    int units = 0;
-    const Lstm<float>::Exported network = parseModelJson(text.str(), units);
-    std::printf("%s, %d units, %s\n", voice->role.c_str(), units, args["--model"].c_str());
+    const std::string network = text.str();
+    std::printf("%s, %d units, %s\n", voice->role.c_str(), NetworkRunner(network).units(), args["--model"].c_str());
 
     GuitarSet heldout = loadGuitarSet(data, "heldout");
     GuitarSet quiet = heldout;

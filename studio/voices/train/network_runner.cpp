@@ -1,5 +1,13 @@
 #include "network_runner.h"
 
+#include "kit/neural/amp_model_loader.h"
+#include "kit/neural/lstm_model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <stdexcept>
+#include <variant>
+
 namespace voices
 {
 
@@ -9,47 +17,49 @@ constexpr int warmUpSamples = 9600;
 constexpr float warmUpLevel = 1e-6f;
 } // namespace
 
-NetworkRunner::NetworkRunner(const Lstm<float>::Exported& e)
-    : units(static_cast<int>(e.output.size())),
-      recurrent(e.recurrentWeights.transpose().cast<float>()),
-      signalWeights(e.inputWeights.row(0).transpose().cast<float>()),
-      knobWeights(e.inputWeights.row(1).transpose().cast<float>()),
-      bias(e.bias.transpose().cast<float>()),
-      output(e.output.transpose().cast<float>()),
-      outputBias(static_cast<float>(e.outputBias)),
-      hidden(Eigen::VectorXf::Zero(units)),
-      cell(Eigen::VectorXf::Zero(units)),
-      gates(4 * units)
+struct NetworkRunner::Network
 {
+    std::variant<kit::neural::LstmModel<48>, kit::neural::LstmModel<32>> model;
+    int units;
+};
+
+NetworkRunner::NetworkRunner(const std::string& modelText)
+{
+    const int units = nlohmann::json::parse(modelText).at("model_data").at("hidden_size").get<int>();
+    if (units != 48 && units != 32)
+        throw std::runtime_error("model file: hidden size must be 48 or 32");
+    const auto loaded = kit::neural::parseAmpModel(modelText, units);
+    if (!loaded)
+        throw std::runtime_error("model file: " + loaded.error);
+    network = units == 48 ? std::make_unique<Network>(Network{kit::neural::LstmModel<48>(), 48})
+                          : std::make_unique<Network>(Network{kit::neural::LstmModel<32>(), 32});
+    std::visit([&](auto& model) { model.setWeights(*loaded.weights); }, network->model);
 }
 
-float NetworkRunner::step(float x, float k)
+NetworkRunner::~NetworkRunner() = default;
+
+int NetworkRunner::units() const
 {
-    gates.noalias() = recurrent * hidden;
-    gates += x * signalWeights + k * knobWeights + bias;
-    const int h = units;
-    auto sigmoid = [](float v) { return 1.0f / (1.0f + std::exp(-v)); };
-    for (int j = 0; j < h; ++j)
-    {
-        const float i = sigmoid(gates(j)), f = sigmoid(gates(h + j)), g = std::tanh(gates(2 * h + j)),
-                    o = sigmoid(gates(3 * h + j));
-        cell(j) = f * cell(j) + i * g;
-        hidden(j) = o * std::tanh(cell(j));
-    }
-    return output.dot(hidden) + outputBias;
+    return network->units;
 }
 
 std::vector<float> NetworkRunner::run(const std::vector<float>& signal, const std::vector<float>& knob, WarmUp warmUp,
                                       float gain)
 {
-    hidden.setZero();
-    cell.setZero();
-    if (warmUp == WarmUp::engine && !knob.empty())
-        for (int i = 0; i < warmUpSamples; ++i)
-            step(warmUpLevel * gain, knob[0]);
     std::vector<float> out(signal.size());
-    for (size_t i = 0; i < signal.size(); ++i)
-        out[i] = step(signal[i], knob[i]);
+    std::visit(
+        [&](auto& model)
+        {
+            model.reset();
+            if (warmUp == WarmUp::engine && !knob.empty())
+            {
+                const std::vector<float> quiet(warmUpSamples, warmUpLevel * gain), steady(warmUpSamples, knob[0]);
+                std::vector<float> discarded(warmUpSamples);
+                model.process(quiet.data(), steady.data(), discarded.data(), warmUpSamples);
+            }
+            model.process(signal.data(), knob.data(), out.data(), static_cast<int>(signal.size()));
+        },
+        network->model);
     return out;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Runs an exported network sample by sample the way the engine does: gates = W_ih x + W_hh h + b,
-// single precision, after the engine's warm-up of 0.1 s of a 1e-6 signal from a zero state.
+// Runs a model file the way the plug-ins do: through the kit's loader and LSTM (the engine's own
+// arithmetic and instruction set), after the engine's warm-up of 0.1 s of a 1e-6 signal from a zero
+// state. What this measures is what a guitarist hears.
 //
-//   NetworkRunner runner(exported);
-//   std::vector<float> out = runner.run(signal, knob, NetworkRunner::WarmUp::engine);
+//   NetworkRunner runner(jsonText);                  // throws std::runtime_error on a bad file
+//   std::vector<float> out = runner.run(signal, knob, NetworkRunner::WarmUp::engine, gain);
 
-#include "lstm.h"
-
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace voices
@@ -15,27 +16,25 @@ namespace voices
 class NetworkRunner
 {
 public:
-    explicit NetworkRunner(const Lstm<float>::Exported& network);
+    explicit NetworkRunner(const std::string& modelText);
+    ~NetworkRunner();
+
+    int units() const;
 
     enum class WarmUp
     {
         none,  // from a zero state
-        engine // 9600 samples of 1e-6 times the first sample's gain, at the first knob value
+        engine // 9600 samples of 1e-6 times `gain`, at the first knob value
     };
 
-    // `signal` is the network's signal input (guitar times gain); `gain` is that gain, used only for
-    // the warm-up; `knob` the knob input.
+    // `signal` is the network's signal input (guitar times gain), `knob` its knob input; `gain` is
+    // used only by the warm-up, as the engine scales its warm-up signal too.
     std::vector<float> run(const std::vector<float>& signal, const std::vector<float>& knob, WarmUp warmUp,
                            float gain = 1.0f);
 
 private:
-    float step(float x, float k);
-
-    int units;
-    Eigen::MatrixXf recurrent; // 4H x H
-    Eigen::VectorXf signalWeights, knobWeights, bias, output;
-    float outputBias;
-    Eigen::VectorXf hidden, cell, gates;
+    struct Network;
+    std::unique_ptr<Network> network;
 };
 
 } // namespace voices

@@ -2,6 +2,7 @@
 //
 //   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
 //                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]
+//                [--quiet-floor F]
 //
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
@@ -36,7 +37,6 @@ constexpr int windowSteps = 1024;
 constexpr int batchStreams = 16;
 constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before it is scored
 constexpr int weightBlock = 256;    // samples per loss-weight block
-constexpr double quietFloor = 0.1;  // share of the mean energy below which a block weighs no more
 constexpr int warmUpIterations = 200;
 constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
 constexpr float averageDecay = 0.998f;
@@ -50,7 +50,8 @@ struct Options
     std::string checkpoints = "studio/voices/checkpoints";
     int units = 48, threads = 4;
     double minutes = 10.0;
-    double rate = 3e-3; // Adam's peak learning rate
+    double rate = 3e-3;      // Adam's peak learning rate
+    double quietFloor = 0.1; // share of the mean energy below which a stretch weighs no more
     unsigned seed = 1;
 };
 
@@ -78,6 +79,7 @@ Options parse(int argc, char** argv)
     take("--minutes", o.minutes);
     take("--seed", o.seed);
     take("--rate", o.rate);
+    take("--quiet-floor", o.quietFloor);
     return o;
 }
 
@@ -162,7 +164,7 @@ struct TrainingState
 };
 
 // Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud.
-std::vector<float> blockWeights(const std::vector<float>& target)
+std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor)
 {
     const size_t blocks = target.size() / weightBlock + 1;
     std::vector<double> cumulative(blocks + 1, 0.0);
@@ -227,7 +229,8 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr,
                      "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads N --out "
-                     "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]\n");
+                     "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R] "
+                     "[--quiet-floor F]\n");
         return 2;
     }
     const std::string tag = options.role + "_" + std::to_string(options.units);
@@ -243,7 +246,7 @@ int main(int argc, char** argv)
     const size_t evaluationSamples =
         std::min<size_t>(evaluation[0].signal.size(),
                          heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
-    const std::vector<float> weights = blockWeights(train.target);
+    const std::vector<float> weights = blockWeights(train.target, options.quietFloor);
 
     TrainingState state(options.units);
     const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
