@@ -84,7 +84,7 @@ std::vector<float> noise(std::size_t length, float amplitude = 0.5f)
 
 // Decay time to -60 dB from the backward-integrated energy of an impulse response, fitted between
 // -20 and -50 dB (past the onset and the quicker damping of the band edges).
-double measuredRt60(const std::vector<float>& response)
+double measuredRt60(const std::vector<float>& response, double sampleRate = rate)
 {
     std::vector<double> energy(response.size());
     double sum = 0.0;
@@ -96,7 +96,7 @@ double measuredRt60(const std::vector<float>& response)
         std::size_t i = 0;
         while (i < energy.size() && energy[i] > level)
             ++i;
-        return static_cast<double>(i) / rate;
+        return static_cast<double>(i) / sampleRate;
     };
     return (crossing(-50.0) - crossing(-20.0)) * 60.0 / 30.0;
 }
@@ -203,6 +203,17 @@ TEST(ReverbDecay, MeasuredDecayTimeFollowsSize)
         EXPECT_NEAR(rt60, 3.0 * rt20, 0.15 * 3.0 * rt20) << "size " << size;
         EXPECT_GT(rt60, previous);
         previous = rt60;
+    }
+}
+
+TEST(ReverbDecay, DecayTimeHoldsAtOtherSampleRates)
+{
+    for (const double sampleRate : {44100.0, 96000.0})
+    {
+        KelvorReverb k(35.0f, 100.0f); // RT20 1.03 s
+        k.reverb.prepareToPlay(sampleRate, blockSize);
+        const auto response = k.render(impulse(static_cast<std::size_t>(sampleRate * 4.0)));
+        EXPECT_NEAR(measuredRt60(response, sampleRate), 3.0 * 1.03, 0.15 * 3.0 * 1.03) << sampleRate;
     }
 }
 
