@@ -13,7 +13,7 @@ constexpr int parameterVersionHint = 1;
 constexpr const char* stateType = "VTorReverbDevParams";
 constexpr const char* rangesType = "DevValues";
 
-struct ParameterSpec
+struct ParameterDefinition
 {
     const char* id;
     const char* name;
@@ -21,7 +21,7 @@ struct ParameterSpec
 };
 
 // The "DEV" group, in the order of VTorReverb<1>::Developer.
-constexpr std::array<ParameterSpec, VTorReverb<1>::numDeveloperParameters> developerSpecs{{
+constexpr std::array<ParameterDefinition, VTorReverb<1>::numDeveloperParameters> developerDefinitions{{
     {"reverbRoomMs", "Room Ms", 10.0f, 200.0f, 1.0f, 1.0f, 117.0f},
     {"reverbRt20", "RT20", 0.01f, 5.0f, 0.01f, 0.7f, 0.82f},
     {"reverbEarly", "Early", 0.0f, 2.0f, 0.01f, 1.0f, 0.5f},
@@ -36,10 +36,10 @@ constexpr std::array<ParameterSpec, VTorReverb<1>::numDeveloperParameters> devel
     {"reverbWetGain", "Wet Gain", 0.0f, 1.0f, 0.01f, 1.0f, 0.86f},
 }};
 
-constexpr ParameterSpec mixSpec{"reverbMix", "Mix %", 0.0f, 100.0f, 0.1f, 1.0f, 50.0f};
-constexpr ParameterSpec sizeSpec{"reverbSize", "Size %", 0.0f, 100.0f, 0.1f, 1.0f, 50.0f};
-constexpr ParameterSpec lowCutSpec{"reverbLowCut", "Low Cut Hz", 50.0f, 500.0f, 1.0f, 1.0f, 50.0f};
-constexpr ParameterSpec highCutSpec{"reverbHiCut", "Hi Cut Hz", 1000.0f, 20000.0f, 1.0f, 0.3755f, 5200.0f};
+constexpr ParameterDefinition mixDefinition{"reverbMix", "Mix %", 0.0f, 100.0f, 0.1f, 1.0f, 50.0f};
+constexpr ParameterDefinition sizeDefinition{"reverbSize", "Size %", 0.0f, 100.0f, 0.1f, 1.0f, 50.0f};
+constexpr ParameterDefinition lowCutDefinition{"reverbLowCut", "Low Cut Hz", 50.0f, 500.0f, 1.0f, 1.0f, 50.0f};
+constexpr ParameterDefinition highCutDefinition{"reverbHiCut", "Hi Cut Hz", 1000.0f, 20000.0f, 1.0f, 0.3755f, 5200.0f};
 
 // The size control's bounds until a state or the editor sets others.
 constexpr float initialRt20Low = 0.2f, initialRt20High = 3.0f;
@@ -77,15 +77,15 @@ public:
     bool isMetaParameter() const override { return true; }
 };
 
-juce::NormalisableRange<float> rangeOf(const ParameterSpec& spec)
+juce::NormalisableRange<float> rangeOf(const ParameterDefinition& definition)
 {
-    return {spec.start, spec.end, spec.step, spec.skew};
+    return {definition.start, definition.end, definition.step, definition.skew};
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeParameter(const ParameterSpec& spec)
+std::unique_ptr<juce::AudioParameterFloat> makeParameter(const ParameterDefinition& definition)
 {
-    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{spec.id, parameterVersionHint}, spec.name,
-                                                       rangeOf(spec), spec.defaultValue);
+    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{definition.id, parameterVersionHint},
+                                                       definition.name, rangeOf(definition), definition.defaultValue);
 }
 
 float normalisedOf(const juce::AudioProcessorParameter& parameter) noexcept
@@ -185,10 +185,10 @@ VTorReverb<1>::VTorReverb(UserParameters userParameters)
       wetFade(0, getBypassParameter()),
       developerState(*this, nullptr, stateType, createLayout(userParameters))
 {
-    ranges.setProperty(lowBoundName(developerSpecs[1].id), initialRt20Low, nullptr);
-    ranges.setProperty(highBoundName(developerSpecs[1].id), initialRt20High, nullptr);
-    ranges.setProperty(lowBoundName(developerSpecs[0].id), initialRoomLow, nullptr);
-    ranges.setProperty(highBoundName(developerSpecs[0].id), initialRoomHigh, nullptr);
+    ranges.setProperty(lowBoundName(developerDefinitions[1].id), initialRt20Low, nullptr);
+    ranges.setProperty(highBoundName(developerDefinitions[1].id), initialRt20High, nullptr);
+    ranges.setProperty(lowBoundName(developerDefinitions[0].id), initialRoomLow, nullptr);
+    ranges.setProperty(highBoundName(developerDefinitions[0].id), initialRoomHigh, nullptr);
     readBounds();
 
     rangeListener = std::make_unique<DevTreeListener>(*this);
@@ -208,31 +208,33 @@ VTorReverb<1>::~VTorReverb()
 juce::AudioProcessorValueTreeState::ParameterLayout VTorReverb<1>::createLayout(UserParameters given)
 {
     auto developerGroup = std::make_unique<juce::AudioProcessorParameterGroup>("DEV", "DEV", " | ");
-    for (std::size_t i = 0; i < developerSpecs.size(); ++i)
+    for (std::size_t i = 0; i < developerDefinitions.size(); ++i)
     {
-        auto parameter = makeParameter(developerSpecs[i]);
+        auto parameter = makeParameter(developerDefinitions[i]);
         developer[i] = parameter.get();
         developerGroup->addChild(std::move(parameter));
     }
 
     auto userGroup = std::make_unique<juce::AudioProcessorParameterGroup>("USER", "USER", " | ");
-    const auto makeMissing = [&userGroup](juce::AudioParameterFloat*& slot, const ParameterSpec& spec, bool meta)
+    const auto makeMissing =
+        [&userGroup](juce::AudioParameterFloat*& slot, const ParameterDefinition& definition, bool meta)
     {
         if (slot != nullptr)
             return;
         std::unique_ptr<juce::AudioParameterFloat> parameter;
         if (meta)
-            parameter = std::make_unique<MetaAudioParameterFloat>(juce::ParameterID{spec.id, parameterVersionHint},
-                                                                  spec.name, rangeOf(spec), spec.defaultValue);
+            parameter = std::make_unique<MetaAudioParameterFloat>(
+                juce::ParameterID{definition.id, parameterVersionHint}, definition.name, rangeOf(definition),
+                definition.defaultValue);
         else
-            parameter = makeParameter(spec);
+            parameter = makeParameter(definition);
         slot = parameter.get();
         userGroup->addChild(std::move(parameter));
     };
-    makeMissing(given.mix, mixSpec, false);
-    makeMissing(given.size, sizeSpec, true);
-    makeMissing(given.lowCut, lowCutSpec, false);
-    makeMissing(given.highCut, highCutSpec, false);
+    makeMissing(given.mix, mixDefinition, false);
+    makeMissing(given.size, sizeDefinition, true);
+    makeMissing(given.lowCut, lowCutDefinition, false);
+    makeMissing(given.highCut, highCutDefinition, false);
     user = given;
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
