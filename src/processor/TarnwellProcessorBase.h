@@ -65,6 +65,8 @@ public:
     juce::ValueTree& getGuiState() noexcept { return guiState; }
     const tonedial::ProductInfo& getProduct() const noexcept { return product; }
     TunerEngine& getTunerEngine() noexcept { return tuner; }
+    // The maker's news file, which the editor's products notification fetches (empty: none).
+    const juce::URL& getNewsAddress() const noexcept { return newsAddress; }
     Recorder& getRecorder() noexcept { return recorder; }
     MetronomeEngine& getMetronome() noexcept { return metronome; }
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }

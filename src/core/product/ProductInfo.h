@@ -14,7 +14,9 @@ struct ProductInfo
     const char* settingsElementName = ""; // root element of a new settings file, "TonedialKelvor"
     const char* version = "";             // "1.0.204"
     const char* maker = "Tarnwell Digital";
-    const char* newsAddress = ""; // a JSON news file of the maker; empty: nothing is fetched
+    // Addresses are build settings, empty by default: nothing is fetched or opened while they are.
+    const char* website = "";     // the maker's web pages
+    const char* newsAddress = ""; // a JSON news file of the maker
     AssetCatalogue assets;
 };
 } // namespace tonedial

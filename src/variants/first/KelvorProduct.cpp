@@ -21,6 +21,8 @@ const tonedial::ProductInfo& product()
     static const tonedial::ProductInfo info{.name = "Tonedial Kelvor",
                                             .settingsElementName = "TonedialKelvor",
                                             .version = TONEDIAL_VERSION,
+                                            .website = TONEDIAL_WEBSITE,
+                                            .newsAddress = TONEDIAL_NEWS_ADDRESS,
                                             .assets = {kelvor::BinaryData::getNamedResource,
                                                        kelvor::BinaryData::namedResourceList,
                                                        kelvor::BinaryData::namedResourceListSize}};

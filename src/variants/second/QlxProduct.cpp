@@ -31,6 +31,8 @@ const tonedial::ProductInfo& product()
     static const tonedial::ProductInfo info{.name = "Tonedial QLX",
                                             .settingsElementName = "TonedialQLX",
                                             .version = TONEDIAL_VERSION,
+                                            .website = TONEDIAL_WEBSITE,
+                                            .newsAddress = TONEDIAL_NEWS_ADDRESS,
                                             .assets = {qlx::BinaryData::getNamedResource,
                                                        qlx::BinaryData::namedResourceList,
                                                        qlx::BinaryData::namedResourceListSize}};

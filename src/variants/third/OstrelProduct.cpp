@@ -24,6 +24,8 @@ const tonedial::ProductInfo& product()
     static const tonedial::ProductInfo info{.name = "Tonedial Ostrel",
                                             .settingsElementName = "TonedialOstrel",
                                             .version = TONEDIAL_VERSION,
+                                            .website = TONEDIAL_WEBSITE,
+                                            .newsAddress = TONEDIAL_NEWS_ADDRESS,
                                             .assets = {ostrel::BinaryData::getNamedResource,
                                                        ostrel::BinaryData::namedResourceList,
                                                        ostrel::BinaryData::namedResourceListSize}};
