@@ -123,6 +123,9 @@ void ReverbSectionProcessor::updateNodeChannelsAndConnections()
     const int inputs = getMonoInputMode() ? 1 : getTotalNumInputChannels();
     const int outputs = getTotalNumOutputChannels();
     recorder.setNumChannels(config == ChannelConfig::mono ? 1 : 2);
+    // A host changing its layout passes through one without outputs: nothing to wire until it ends.
+    if (outputs == 0)
+        return;
     if (reverbNode == nullptr || inputNode == nullptr || outputNode == nullptr || cabDriveNode == nullptr ||
         eqNode == nullptr || gainerNode == nullptr)
     {

@@ -69,6 +69,9 @@ void TonedialProcessor::updateNodeChannelsAndConnections()
     const auto config = getChannelConfig();
     const int outputs = getTotalNumOutputChannels();
     recorder.setNumChannels(config == ChannelConfig::mono ? 1 : 2);
+    // A host changing its layout passes through one without outputs: nothing to wire until it ends.
+    if (outputs == 0)
+        return;
     if (reverbNode == nullptr || inputNode == nullptr || outputNode == nullptr || cabDriveNode == nullptr ||
         eqNode == nullptr || delayNode == nullptr || pannerNode == nullptr || gainerNode == nullptr)
     {
