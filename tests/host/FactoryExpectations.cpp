@@ -33,7 +33,8 @@ struct ExpectedClass
 
 } // namespace
 
-void expectFactoryClasses(const ModuleListing& listing, const std::string& name, const std::string& pluginCode)
+void expectFactoryClasses(const ModuleListing& listing, const std::string& name, const std::string& pluginCode,
+                          const std::string& version)
 {
     const ExpectedClass expected[] = {{"Plugin Compatibility Class", "", "ABCDEF01C0DEF00D"},
                                       {"Audio Module Class", category, "ABCDEF019182FAEB"},
@@ -48,7 +49,7 @@ void expectFactoryClasses(const ModuleListing& listing, const std::string& name,
         EXPECT_EQ(entry.classId, expected[index].idWords + asciiHex(manufacturerCode + pluginCode));
         EXPECT_EQ(entry.name, name);
         EXPECT_EQ(entry.vendor, vendor);
-        EXPECT_EQ(entry.version, TONEDIAL_PROJECT_VERSION);
+        EXPECT_EQ(entry.version, version);
         EXPECT_EQ(entry.sdkVersion, kVstVersionString);
         EXPECT_EQ(entry.cardinality, manyInstances);
         EXPECT_EQ(entry.classFlags, 0u);

@@ -22,7 +22,7 @@ TEST_P(FactoryListing, PutsTheCompatibilityClassBeforeTheAudioModuleAndControlle
 {
     const auto listing = listModule(fixtureBundle(), GetParam());
     ASSERT_TRUE(listing.has_value());
-    expectFactoryClasses(*listing, hostfixture::pluginName, "Tdqz");
+    expectFactoryClasses(*listing, hostfixture::pluginName, "Tdqz", TONEDIAL_PROJECT_VERSION);
 }
 
 INSTANTIATE_TEST_SUITE_P(AsciiAndUnicode, FactoryListing,

@@ -48,7 +48,7 @@ TEST(Kelvor, FactoryListsItsThreeClasses)
 {
     const auto listing = listModule(kelvorBundle());
     ASSERT_TRUE(listing.has_value());
-    expectFactoryClasses(*listing, "Tonedial Kelvor", "Tdqa");
+    expectFactoryClasses(*listing, "Tonedial Kelvor", "Tdqa", "1.0.204");
     // The ID under which hosts find saved instances again.
     EXPECT_EQ(listing->classes[1].classId, "ABCDEF019182FAEB5461776C54647161");
     EXPECT_EQ(readCompatibilityJson(kelvorBundle()), std::optional<std::string>("[]"));
