@@ -47,8 +47,11 @@ ModuleConstructorMap TonedialProcessor::moduleConstructors(TonedialProcessor* se
                     return std::make_unique<tw::VTorReverb<1>>(user);
                 });
     map.emplace(pannerFactoryId,
-                [floatParameter] {
-                    return std::make_unique<tw::PannerProcessor>(*floatParameter(tw::PannerProcessor::panParameterId));
+                [floatParameter]() -> std::unique_ptr<juce::AudioProcessor>
+                {
+                    if (auto* pan = floatParameter(tw::PannerProcessor::panParameterId))
+                        return std::make_unique<tw::PannerProcessor>(*pan);
+                    return nullptr; // no node: the wiring reports the missing panner
                 });
     map.emplace(delayFactoryId, [self]
                 { return std::make_unique<tw::MaxonDelayProcessor>(self->parameters, self->getHostTempoSource()); });
