@@ -2,10 +2,11 @@
 from dataclasses import dataclass
 
 import numpy as np
+from PIL import Image
 
 from skinlib.canvas import Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
 from skinlib.jobs import Job, cut_out
-from skinlib.light import cast_shadow, develop, downsample, paint
+from skinlib.light import develop, downsample, paint
 from skinlib.materials import HOT_ORANGE, PRINT_WHITE, brushed_grain, brushed_sheen
 from skinlib.parts import ChickenHeadKnob, SkirtedKnob
 
@@ -69,7 +70,6 @@ def icon(product, rounded):
 
 
 def resized(picture, size):
-    from PIL import Image
     channels_ = picture.shape[-1]
     image = Image.fromarray((np.clip(picture, 0, 1) * 255 + 0.5).astype(np.uint8), "RGBA" if channels_ == 4 else "RGB")
     return np.asarray(image.resize((size, size), Image.LANCZOS), np.float32) / 255

@@ -7,7 +7,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from skinlib.cabinet import FACE_SIZE, TOOLBAR_TOP, Cabinet, name_plate, room, toolbar, vinyl_box
+from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
 from skinlib.lettering import Legend, letter_mask
@@ -15,7 +15,7 @@ from skinlib.light import cast_shadow, paint
 from skinlib.materials import (HOT_ORANGE, LAMP_RED, PRINT_WHITE, STEEL, brushed_grain, brushed_sheen,
                                hex_perforation)
 from skinlib.parts import Jewel, SkirtedKnob, jewel_lamp, paper_tape, rocker_switch, screw, toggle_switch
-from skinlib.texture import noise, noise_1d, pebble_grain, scratches
+from skinlib.texture import noise, scratches
 
 WIDTH, HEIGHT = FACE_SIZE
 
@@ -238,7 +238,7 @@ def fader_grooves():
 def dress(canvas, state):
     """Draw the parts that change with the state onto a copy of the static face."""
     canvas = canvas.copy()
-    power_light = rocker_switch(canvas, POWER_SWITCH, POWER_CENTRE, state.power, state.rocker_lamp)
+    rocker_switch(canvas, POWER_SWITCH, POWER_CENTRE, state.power, state.rocker_lamp)
     if state.rocker_lamp > 0:
         reflect_power_lamp(canvas, state.rocker_lamp)
     jewel_lamp(canvas, PEDAL_LAMP, (PEDAL_X, LAMP_Y), Jewel(PEDAL_GLOW), state.pedal_lit)

@@ -1,7 +1,7 @@
 """Kelvor's front: the background, the sprites cut from it and the gain knob's film strip."""
 from functools import lru_cache
 
-from skinlib.jobs import Job, canvas_crop, cut_out, developed_crop, sprite
+from skinlib.jobs import Job, cut_out, developed_crop, sprite
 from skinlib.light import develop
 
 from scenes import kelvor as face

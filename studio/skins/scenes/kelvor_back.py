@@ -9,7 +9,7 @@ from functools import lru_cache
 import numpy as np
 
 from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
-from skinlib.canvas import Region, blur, channels, clamp01, coverage, fillet, mix, new_canvas, offset, rgb, smoothstep
+from skinlib.canvas import Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
 from skinlib.jobs import Job, cut_out, developed_crop, sprite
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import cast_shadow, develop, paint

@@ -9,13 +9,13 @@ from functools import lru_cache
 
 import numpy as np
 
-from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
+from skinlib.cabinet import FACE_SIZE, Cabinet, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
-from skinlib.jobs import Job, developed_crop, sprite
+from skinlib.jobs import Job, canvas_crop, developed_crop, sprite
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
-from skinlib.materials import BRASS, CHROME, STEEL, Material, brushed_grain, brushed_sheen, cloth_weave
+from skinlib.materials import BRASS, CHROME, brushed_grain, brushed_sheen, cloth_weave
 from skinlib.output import over_matte
 from skinlib.parts import ChickenHeadKnob, Jewel, jewel_lamp, screw, toggle_switch
 from skinlib.texture import noise, scratches
@@ -221,10 +221,7 @@ def sprite_of(state, rect):
 
 def knob_frame(frame):
     """The knob over the plate, as a sprite: the fin's shadow turns with it."""
-    x, y, w, h = GAIN_KNOB
-    s = dressed(PLAIN)
-    from skinlib.jobs import canvas_crop
-    plain = canvas_crop(s, GAIN_KNOB).copy()
+    plain = canvas_crop(dressed(PLAIN), GAIN_KNOB).copy()
     canvas = plain.copy()
     KNOB.draw(Region(canvas, GAIN_KNOB, KNOB_CENTRE, canvas_at=GAIN_KNOB[:2]), frame_angle(frame))
     return over_matte(develop(canvas), develop(plain))

@@ -11,13 +11,13 @@ from functools import lru_cache
 import numpy as np
 
 from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
-from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
+from skinlib.canvas import (Region, blur, channels, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
 from skinlib.jobs import Job, cut_out, developed_crop, sprite
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
 from skinlib.materials import CHROME, STEEL, brushed_grain, brushed_sheen
-from skinlib.parts import Jewel, SkirtedKnob, hex_nut, jewel_lamp, screw
+from skinlib.parts import Jewel, SkirtedKnob, jewel_lamp, screw
 from skinlib.texture import noise, scratches
 
 from scenes import kelvor
@@ -90,7 +90,7 @@ def logo(canvas):
     paint(v, coverage(d), blur(np.minimum(-d, 6), 0.6) * 0.7, STEEL.colour * 1.05, 1, 0.2 + 0.2 * face,
           sheen=face * (0.1 + 0.9 * np.exp(-((v.y - 300 + (v.x - 1215) * 0.1) / 40) ** 2)))
     stripe = coverage(v.box(1015, 430, 1415, 436, 2))
-    paint(v, stripe, 0.5 * fillet(v.box(1015, 430, 1415, 436, 2), 2), ICE * 0.6, 0, 0.3, emit=channels(stripe) * ICE * 0.0)
+    paint(v, stripe, 0.5 * fillet(v.box(1015, 430, 1415, 436, 2), 2), ICE * 0.6, 0, 0.3)
     tag = letter_mask(v, Legend("TONEDIAL", 1215, 196, 30, "semibold", 24))
     paint(v, tag, 0.6 * blur(tag, 0.6), rgb(0.85, 0.85, 0.88), 1, 0.3)
 

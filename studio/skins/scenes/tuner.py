@@ -5,12 +5,11 @@ the popup's width, and everything the popup places over it is given in popup
 fractions. `to_face` turns those into face pixels, so the printed housing lies
 exactly under the diodes, the note and the controls.
 """
-from dataclasses import dataclass
-
 import numpy as np
+from PIL import Image
 
-from skinlib.canvas import SUPERSAMPLE, Region, blur, channels, clamp01, coverage, fillet, mix, new_canvas, rgb, smoothstep
-from skinlib.jobs import Job, developed_crop
+from skinlib.canvas import SUPERSAMPLE, Region, blur, channels, coverage, fillet, mix, new_canvas, rgb
+from skinlib.jobs import Job
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
 from skinlib.materials import STEEL, brushed_grain
@@ -112,7 +111,6 @@ def face_canvas():
           sheen=0.08 + 0.4 * np.exp(-((v.x - 700 + v.y * 0.5) / 260) ** 2))
     glass = v.box(22, 22, FACE_W - 22, FACE_H - 12, 40)
     cast_shadow(v, coverage(-glass) * coverage(outer), 10, 0.9, 0.7)
-    ax, ay, aw, ah = diode_area()
     # Diode sockets: a slightly lifted black rim under every diode.
     sockets = 0
     for i in range(21):
@@ -159,7 +157,6 @@ def diode_frame(face, i, level):
     fw, fh = DIODE_SIZES[i]
     # Frames are drawn at their own pixel size over the face stretched to fit.
     canvas = new_canvas(fw, fh)
-    from PIL import Image
     base = develop(face)[int(y):int(y + h), int(x):int(x + w)]
     base = np.asarray(Image.fromarray((np.clip(base, 0, 1) * 255).astype(np.uint8)).resize((fw, fh), Image.LANCZOS), np.float32) / 255
     canvas[:] = np.repeat(np.repeat(base ** 2.2, SUPERSAMPLE, 0), SUPERSAMPLE, 1)

@@ -9,7 +9,7 @@ import numpy as np
 
 from .canvas import Region, blur, channels, clamp01, coverage, fillet, mix, rgb, smooth_union, smoothstep
 from .light import cast_shadow, paint
-from .materials import STEEL, PRINT_WHITE, Material, paint_wear
+from .materials import STEEL, Material, paint_wear
 from .lettering import Legend, letter_mask
 from .parts import screw
 from .texture import noise, pebble_grain, tiled

@@ -12,7 +12,7 @@ import numpy as np
 
 from .canvas import (Region, blur, channels, clamp01, coverage, fillet, mix, rgb, smooth_union,
                      smoothstep)
-from .light import add_glow, cast_shadow, paint
+from .light import cast_shadow, paint
 from .materials import CHROME, STEEL, PRINT_WHITE, Material
 from .lettering import Legend, letter_mask
 from .texture import noise, noise_1d, pebble_grain
