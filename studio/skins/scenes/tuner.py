@@ -8,7 +8,7 @@ exactly under the diodes, the note and the controls.
 import numpy as np
 from PIL import Image
 
-from skinlib.canvas import SUPERSAMPLE, Region, blur, channels, coverage, fillet, mix, new_canvas, rgb
+from skinlib.canvas import SUPERSAMPLE, Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
 from skinlib.jobs import Job
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
@@ -174,7 +174,12 @@ def diode_frame(face, i, level):
     paint(v, mask, fillet(body, 5), colour * 0.04 + 0.01, 0, 0.2, 1.2,
           emit=channels((0.4 + 0.8 * lens) * light * mask) * colour)
     if level:
-        add_glow(v, mask, colour * light, radii=((4, 0.25), (12, 0.2)), soft=8)
+        add_glow(v, mask, colour * light, radii=((2.5, 0.3), (6, 0.2)), soft=8)
+    # The outermost pixel of a frame is the face itself, so neighbouring frames never show an edge.
+    x_in = np.minimum(v.abs_x, fw - v.abs_x)
+    y_in = np.minimum(v.abs_y, fh - v.abs_y)
+    keep = channels(smoothstep(1, 11, np.minimum(x_in, y_in)))
+    canvas[:] = plain + (canvas - plain) * keep
     return over_matte(develop(canvas), develop(plain))
 
 
