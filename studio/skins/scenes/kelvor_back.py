@@ -94,7 +94,11 @@ def vents(canvas):
     slot_x = np.round((v.x - 210) / 88) * 88 + 210
     slot = np.hypot(np.maximum(abs(v.x - slot_x) - 30, 0), abs(v.y - slot_y)) - 11
     sheet = smoothstep(-0.5, 0.5, slot)
-    paint(v, sheet, fillet(slot, 4) + 0.03 * noise(v, 1.5, 41), CRACKLE_BLACK, 0, 0.55)
+    # Each slot is pressed out of the sheet: a rounded lip stands along its upper edge.
+    lip = 3.5 * np.exp(-((slot - 4) / 3.5) ** 2) * smoothstep(slot_y + 4, slot_y - 8, v.y)
+    paint(v, sheet, fillet(slot, 4) + lip + 0.03 * noise(v, 1.5, 41), CRACKLE_BLACK, 0, 0.55)
+    notice = letter_mask(v, Legend("DO NOT COVER THE VENTS  ·  KEEP AWAY FROM WATER", 1215, 336, 18, "semibold", 5))
+    paint(v, notice, 0.4 * blur(notice, 0.6), PRINT_WHITE * 0.7, 0, 0.5)
 
 
 def back_plate(canvas):
