@@ -1,5 +1,7 @@
 #include "dsp/amp/AmpProcessor.h"
 
+#include "dsp/editor_base/SliderColumnEditor.h"
+
 namespace
 {
 const juce::Identifier clipperInProperty{"ampClipperIn"};
@@ -93,4 +95,9 @@ void AmpProcessor::setUseSmallModel(bool useSmall) noexcept
 {
     for (auto& chain : chains)
         chain->setUseSmallModel(useSmall);
+}
+
+juce::AudioProcessorEditor* AmpProcessor::createEditor()
+{
+    return new SliderColumnEditor(*this, developerRows::amp);
 }

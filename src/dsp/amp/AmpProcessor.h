@@ -34,6 +34,8 @@ public:
     void releaseResources() override { reset(); }
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
     void setClipperIOParams(double inputDb, double outputDb);

@@ -1,5 +1,7 @@
 #include "dsp/cab/CabProcessor.h"
 
+#include "dsp/editor_base/SliderColumnEditor.h"
+
 #include "core/modules/SignalGuard.h"
 
 namespace
@@ -276,4 +278,9 @@ void CabProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::I
 {
     if (property == trimProperty)
         setTrim(static_cast<float>(tree.getProperty(trimProperty, defaultTrimDb)));
+}
+
+juce::AudioProcessorEditor* CabProcessor::createEditor()
+{
+    return new SliderColumnEditor(*this, developerRows::cab);
 }

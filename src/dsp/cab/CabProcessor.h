@@ -52,6 +52,8 @@ public:
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
 
     void setSelectedIR(int value, bool loadNow);

@@ -1,5 +1,7 @@
 #include "dsp/cab_drive/Keltro1Processor.h"
 
+#include "dsp/editor_base/SliderColumnEditor.h"
+
 #include "core/modules/SignalGuard.h"
 
 namespace
@@ -92,4 +94,9 @@ void Keltro1Processor::setAmount(float amount)
     getState().setProperty(amountProperty, amount, nullptr);
     for (auto& model : models)
         model->setMix(amount);
+}
+
+juce::AudioProcessorEditor* Keltro1Processor::createEditor()
+{
+    return new SliderColumnEditor(*this, developerRows::cabDrive);
 }

@@ -1,5 +1,7 @@
 #include "dsp/eq/SimpleEQProcessor.h"
 
+#include "dsp/eq/SimpleEQComponent.h"
+
 #include "core/modules/SignalGuard.h"
 
 namespace tw
@@ -218,5 +220,9 @@ bool SimpleEQProcessor::isBandOn(int b) const noexcept
 int SimpleEQProcessor::getDesignCount(int b) const noexcept
 {
     return bands[static_cast<size_t>(b)].designs.load();
+}
+juce::AudioProcessorEditor* SimpleEQProcessor::createEditor()
+{
+    return new SimpleEQComponent(*this);
 }
 } // namespace tw
