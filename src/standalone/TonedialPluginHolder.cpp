@@ -1,0 +1,143 @@
+#include "standalone/TonedialPluginHolder.h"
+
+#include "core/folders/UserFolders.h"
+
+namespace
+{
+constexpr const char* audioSetupKey = "audioSetup";
+constexpr const char* muteInputKey = "muteInput";
+constexpr const char* ampStateKey = "ampState";
+constexpr int maxChannels = 2;
+
+std::unique_ptr<juce::PropertiesFile> openSettings(const juce::String& productName)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = productName;
+    options.filenameSuffix = ".settings";
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    options.millisecondsBeforeSaving = -1; // written when asked, not by a timer
+    const auto file = tonedial::folders::productSettingsFolder(productName).getChildFile(
+        TonedialPluginHolder::settingsFileName);
+    file.getParentDirectory().createDirectory();
+    return std::make_unique<juce::PropertiesFile>(file, options);
+}
+} // namespace
+
+TonedialPluginHolder::TonedialPluginHolder(Factory factory)
+{
+    // JUCE reads the wrapper type when the processor is constructed.
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    processor.reset(factory());
+    if (processor == nullptr)
+        return;
+    productName = processor->getName();
+    settings = openSettings(productName);
+
+    // Feedback protection: muted on the first start, then as the user left it.
+    const bool muted = settings->getBoolValue(muteInputKey, true);
+    muteInput.setValue(muted);
+    inputMuted.store(muted);
+    muteInput.addListener(this);
+
+    restoreProcessorState();
+    openDevice();
+}
+
+TonedialPluginHolder::~TonedialPluginHolder()
+{
+    saveState();
+    muteInput.removeListener(this);
+    deviceManager.removeAudioCallback(this);
+    player.setProcessor(nullptr);
+    deviceManager.closeAudioDevice();
+}
+
+void TonedialPluginHolder::openDevice()
+{
+    const int numIns = juce::jmin(maxChannels, processor->getTotalNumInputChannels());
+    const int numOuts = juce::jmin(maxChannels, processor->getTotalNumOutputChannels());
+    const auto saved = settings->getXmlValue(audioSetupKey);
+    openError = deviceManager.initialise(numIns, numOuts, saved.get(), true);
+    if (saved == nullptr)
+    {
+        // A running JACK server is the better first choice where there is one.
+        for (auto* type : deviceManager.getAvailableDeviceTypes())
+            if (type->getTypeName() == "JACK")
+            {
+                type->scanForDevices();
+                if (!type->getDeviceNames().isEmpty())
+                {
+                    deviceManager.setCurrentAudioDeviceType("JACK", true);
+                    openError = deviceManager.getCurrentAudioDevice() != nullptr ? juce::String() : openError;
+                }
+            }
+    }
+    player.setProcessor(processor.get());
+    deviceManager.addAudioCallback(this);
+}
+
+void TonedialPluginHolder::restoreProcessorState()
+{
+    juce::MemoryBlock state;
+    if (state.fromBase64Encoding(settings->getValue(ampStateKey)) && state.getSize() > 0)
+        processor->setStateInformation(state.getData(), (int)state.getSize());
+}
+
+void TonedialPluginHolder::saveState()
+{
+    if (processor == nullptr || settings == nullptr)
+        return;
+    if (auto xml = deviceManager.createStateXml())
+        settings->setValue(audioSetupKey, xml.get());
+    settings->setValue(muteInputKey, (bool)muteInput.getValue());
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    settings->setValue(ampStateKey, state.toBase64Encoding());
+    settings->saveIfNeeded();
+}
+
+juce::Array<ChannelConfiguration> TonedialPluginHolder::getChannelConfigurations() const
+{
+    return {ChannelConfiguration{(short)maxChannels, (short)maxChannels}};
+}
+
+juce::String TonedialPluginHolder::getDeviceProblem() const
+{
+    if (deviceManager.getCurrentAudioDevice() != nullptr)
+        return {};
+    if (openError.isNotEmpty())
+        return "No audio device is open: " + openError;
+    return "No audio device is open. Choose an output device above.";
+}
+
+void TonedialPluginHolder::valueChanged(juce::Value&)
+{
+    inputMuted.store((bool)muteInput.getValue());
+    saveState();
+}
+
+void TonedialPluginHolder::audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs,
+                                                             float* const* outputs, int numOutputs, int numSamples,
+                                                             const juce::AudioIODeviceCallbackContext& context)
+{
+    const bool muted = inputMuted.load() && numSamples <= silence.getNumSamples();
+    player.audioDeviceIOCallbackWithContext(muted ? silentInputs.data() : inputs, numInputs, outputs, numOutputs,
+                                            numSamples, context);
+}
+
+void TonedialPluginHolder::audioDeviceAboutToStart(juce::AudioIODevice* device)
+{
+    const int channels = juce::jmax(1, device->getActiveInputChannels().countNumberOfSetBits());
+    silence.setSize(channels, juce::jmax(device->getCurrentBufferSizeSamples(), 8192));
+    silence.clear();
+    silentInputs.assign((size_t)channels, nullptr);
+    for (int ch = 0; ch < channels; ++ch)
+        silentInputs[(size_t)ch] = silence.getReadPointer(ch);
+    openError.clear();
+    player.audioDeviceAboutToStart(device);
+}
+
+void TonedialPluginHolder::audioDeviceStopped()
+{
+    player.audioDeviceStopped();
+}

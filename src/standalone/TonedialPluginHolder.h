@@ -1,0 +1,61 @@
+#pragma once
+// Owns what a standalone product runs on: the processor (built as a standalone one), an audio device
+// manager with ALSA and JACK, the player that feeds the processor from the device, and feedback
+// protection, which mutes the input. The device set-up, the mute flag and the amp's state are kept in
+// "Standalone.settings" in the product's settings folder and restored at the next start; on the very
+// first start the input is muted, so a badly set-up interface cannot howl.
+//
+// Message thread, except the device callback (audio thread), which only reads the mute flag.
+#include "ui/devices/StandaloneHolder.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+class TonedialPluginHolder : public StandalonePluginHolder,
+                             private juce::AudioIODeviceCallback,
+                             private juce::Value::Listener
+{
+public:
+    using Factory = juce::AudioProcessor* (*)();
+
+    // The processor is built with the standalone wrapper type in force.
+    explicit TonedialPluginHolder(Factory factory);
+    ~TonedialPluginHolder() override;
+
+    juce::AudioProcessor* getProcessor() const noexcept { return processor.get(); }
+    juce::String getProductName() const { return productName; }
+
+    juce::AudioDeviceManager& getDeviceManager() override { return deviceManager; }
+    juce::Array<ChannelConfiguration> getChannelConfigurations() const override;
+    juce::Value& getMuteInputValue() override { return muteInput; }
+    juce::String getDeviceProblem() const override;
+
+    bool isInputMuted() const noexcept { return inputMuted.load(); }
+    // Writes the device set-up, mute flag and amp state now (also done on destruction).
+    void saveState();
+
+    static constexpr const char* settingsFileName = "Standalone.settings";
+
+private:
+    void openDevice();
+    void restoreProcessorState();
+    void valueChanged(juce::Value&) override;
+
+    void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
+                                          int numOutputs, int numSamples,
+                                          const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart(juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+    std::unique_ptr<juce::AudioProcessor> processor;
+    juce::String productName;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioProcessorPlayer player;
+    juce::Value muteInput;
+    std::atomic<bool> inputMuted{true};
+    juce::String openError;
+    // Silence handed to the player in place of a muted input; sized before the device starts.
+    juce::AudioBuffer<float> silence;
+    std::vector<const float*> silentInputs;
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The riff recorder's user side as one job for the editor: the record and stop buttons of the tool
+// row, the blinking dot, the recordings-folder button, the save popup and the discard confirmation,
+// wired to the processor's Recorder through a TemporaryRecording.
+//
+// States: idle (record shown) -> recording (stop shown, dot blinking) -> naming (save popup, bit 64)
+// -> idle after a save or a confirmed discard. A take that cannot start is reported through
+// onMessage and the controls stay idle; a take that lost blocks is reported when it stops; a save that
+// fails keeps the popup open with the reason and keeps the take.
+//
+// The shell wires it: addTo(editor) once (standalone only), placeButtons / placePopups from its
+// layout, onSavePopupOpened / onSavePopupClosed to set and clear popup bit 64 and the veil (and to
+// give the editor the keyboard focus back), and optionally onMessage to its own message popup. Its
+// background click must leave both popups alone.
+//
+// Message thread only.
+#include "tools/recorder/RecorderWidgets.h"
+#include "tools/recorder/TemporaryRecording.h"
+
+class RecorderControls
+{
+public:
+    // recorder: the processor's, or null (plug-in use: nothing records).
+    RecorderControls(const tonedial::ProductInfo& product, Recorder* recorder);
+
+    std::function<void()> onSavePopupOpened = [] {};
+    std::function<void()> onSavePopupClosed = [] {};
+    // A notice for the user; by default an asynchronous message box.
+    std::function<void(const juce::String& text)> onMessage;
+
+    // Adds every component to the editor (popups hidden) and wires the buttons.
+    void addTo(juce::Component& editor);
+    // The tool row: W, H the editor's size, toolbarY the row's centre.
+    void placeButtons(float W, float H, float toolbarY);
+    void placePopups(float W, float H);
+
+    bool isNaming() const { return recordingPopup.isVisible(); }
+
+    SVGToggleButton startRecordingButton;
+    SVGToggleButton stopRecordingButton;
+    RecordingFolderButton recordingFolderButton;
+    RecRedCircleIndicator recordingIndicator;
+    RecordingPopupWindow recordingPopup;
+    ConfirmDeleteRecordingPopupWindow confirmDeletePopup;
+    TemporaryRecording temporaryRecording;
+
+    void startRecording();
+    void stopRecording();
+    void saveRecording(const juce::String& name);
+    void discardRecording();
+    void openRecordingsFolder();
+
+private:
+    static constexpr int dotBlinkHz = 2;
+
+    void openSavePopup();
+    void closeSavePopup();
+    void showMessage(const juce::String& text);
+
+    const tonedial::ProductInfo& product;
+};
