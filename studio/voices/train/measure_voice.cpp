@@ -4,7 +4,7 @@
 //
 // Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
 // with the guitar 40 dB down; the output with nothing played (after the engine's warm-up, DC
-// removed); the start-up peaks from a zero state and after the warm-up; the off-harmonic energy of a
+// removed); the start-up peaks after the warm-up and from a zero state; the off-harmonic energy of a
 // 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz
 // sine as the knob rises, for both.
 
@@ -30,6 +30,7 @@ constexpr double aliasHz = 1245.0;
 constexpr double aliasPeak = 0.25; // a firmly played note at the engine's input
 constexpr double driveHz = 220.0;
 constexpr double drivePeak = 0.05; // a softly played note
+constexpr float idleLevel = 1e-6f; // the engine's warm-up signal
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,11 +82,14 @@ int main(int argc, char** argv)
         std::printf("  mean %.4f\n", mean);
     }
 
+    // Nothing played: after the engine's warm-up the input stays where the warm-up left it (1e-6
+    // times the gain), so what remains is the network's own idle output. A drop to exact zero would
+    // instead show the circuit's true step response, amplified by the voice's gain.
     double silence = -300.0, coldPeak = -300.0, warmPeak = -300.0;
     for (float k : knobs)
     {
-        const FixedKnobInputs in =
-            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(engineRate), 0.0f), k);
+        const size_t n = static_cast<size_t>(engineRate);
+        const FixedKnobInputs in = fixedKnobInputs(*voice, std::vector<float>(n, idleLevel), k);
         const std::vector<float> warm =
             NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         silence = std::max(silence, peakAfterDcDb(warm));
@@ -99,8 +103,9 @@ int main(int argc, char** argv)
             peak = std::max(peak, static_cast<double>(std::abs(v)));
         coldPeak = std::max(coldPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
     }
-    std::printf("  nothing played, after warm-up, DC removed: peak %.1f dBFS\n", silence);
-    std::printf("  start-up peak over 0.1 s after the warm-up %.1f dBFS; from a zero state without it %.1f dBFS\n",
+    std::printf("  nothing played, after the warm-up, DC removed: peak %.1f dBFS\n", silence);
+    std::printf("  start-up: peak over the first 0.1 s after the warm-up %.1f dBFS; from a zero state without "
+                "it %.1f dBFS\n",
                 warmPeak, coldPeak);
 
     {
