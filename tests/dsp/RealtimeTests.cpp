@@ -7,67 +7,11 @@
 #include "dsp/cab_drive/Keltro1Processor.h"
 #include "dsp/eq/SimpleEQProcessor.h"
 
+#include "HeapCallCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacements below pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace
-{
-thread_local bool countingHeapCalls = false;
-std::atomic<int> heapCalls{0};
-
-struct HeapCallCounter
-{
-    HeapCallCounter()
-    {
-        heapCalls = 0;
-        countingHeapCalls = true;
-    }
-    ~HeapCallCounter() { countingHeapCalls = false; }
-    int calls() const { return heapCalls.load(); }
-};
-
-void noteHeapCall()
-{
-    if (countingHeapCalls)
-        heapCalls.fetch_add(1);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    noteHeapCall();
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    if (p != nullptr)
-        noteHeapCall();
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    operator delete(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    operator delete(p);
-}
+#include <functional>
 
 namespace
 {
@@ -111,21 +55,22 @@ int heapCallsWhileRunning(
         fill(buffer, b);
         module.processBlock(buffer, midi); // first blocks may install what prepare queued
     }
-    HeapCallCounter counter;
+    int calls = 0;
     for (int b = 0; b < 60; ++b)
     {
-        countingHeapCalls = false;
         fromMessageThread(b);
-        countingHeapCalls = true;
-        fromAudioThread(b);
         fill(buffer, b);
         if (b == 30)
             buffer.setSample(0, 7, std::numeric_limits<float>::quiet_NaN());
+        HeapCallCounter counter;
+        fromAudioThread(b);
         module.processBlock(buffer, midi);
+        calls += counter.calls();
     }
     fill(longBuffer, 0);
+    HeapCallCounter counter;
     module.processBlock(longBuffer, midi);
-    return counter.calls();
+    return calls + counter.calls();
 }
 } // namespace
 
