@@ -50,7 +50,7 @@ struct Options
     std::string checkpoints = "studio/voices/checkpoints";
     int units = 48, threads = 4;
     double minutes = 10.0;
-    double rate = 3e-3;      // Adam's peak learning rate
+    double rate = 0.0;       // Adam's peak learning rate; 0 for the voice's default
     double quietFloor = 0.1; // share of the mean energy below which a stretch weighs no more
     unsigned seed = 1;
 };
@@ -233,6 +233,11 @@ int main(int argc, char** argv)
                      "[--quiet-floor F]\n");
         return 2;
     }
+    // Pedal voices clip harder and train steadier with smaller steps; so does a warm start.
+    const double peakRate = options.rate > 0.0           ? options.rate
+                            : !options.warmStart.empty() ? 1.5e-3
+                            : voice->pedal               ? 2e-3
+                                                         : 3e-3;
     const std::string tag = options.role + "_" + std::to_string(options.units);
     std::printf("%s: rendering the reference circuit (cached after the first run)\n", tag.c_str());
     std::fflush(stdout);
@@ -401,7 +406,7 @@ int main(int argc, char** argv)
         state.gradientNorm = 0.98 * state.gradientNorm + 0.02 * norm * clip;
         ++state.iteration;
         const double progress = state.seconds / budget;
-        const float rate = static_cast<float>(options.rate * std::min(1.0, state.iteration / double(warmUpIterations)) *
+        const float rate = static_cast<float>(peakRate * std::min(1.0, state.iteration / double(warmUpIterations)) *
                                               std::min(1.0, 0.005 + (1.0 - progress) / decayShare));
         RowMatrix<float> gw = g.weights * clip;
         RowVector<float> go = g.output * clip;
