@@ -11,6 +11,10 @@ Deterministic: fixed seeds, so a rerun writes the same file. Takes a few minutes
 import os
 import sys
 
+# One BLAS thread: the same sums in the same order on every machine, so the files repeat exactly.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+os.environ.setdefault("OMP_NUM_THREADS", "1")
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)

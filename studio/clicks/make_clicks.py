@@ -10,6 +10,10 @@ Each file is a 16-bit mono WAV at 44100 Hz with 9974 frames, 21708 bytes in all.
 import os
 import sys
 
+# One BLAS thread: the same sums in the same order on every machine, so the files repeat exactly.
+os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")
+os.environ.setdefault("OMP_NUM_THREADS", "1")
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "studio", "cabs"))
