@@ -206,6 +206,13 @@ void TonedialProcessorBase::applyTuning(const juce::Identifier& property, const 
         handler->second(value);
 }
 
+void TonedialProcessorBase::nameModule(const NodePtr& node, const juce::String& name)
+{
+    if (node != nullptr)
+        if (auto* module = dynamic_cast<TarnwellProcessorModuleBase*>(node->getProcessor()))
+            module->setModuleName(name);
+}
+
 float TonedialProcessorBase::knobPosition() const noexcept
 {
     return ampGainValue != nullptr ? ampGainValue->load() * knobScale : 0.4f;

@@ -107,6 +107,7 @@ protected:
     // Places the main chain's nodes top to bottom in a graph drawing (node properties "x", "y").
     void layoutGraphNodes();
     static void setModuleBypass(juce::AudioProcessor* module, bool on);
+    static void nameModule(const NodePtr& node, const juce::String& name);
     // Writes a module tuning property of "GuiState" and makes sure its handler has run when this
     // returns, also on a thread whose write to the tree is only posted to the message thread.
     void applyTuning(const juce::Identifier& property, const juce::var& value);

@@ -55,6 +55,9 @@ TEST(Wiring, KelvorsEffectSectionForEachConfigurationAndBack)
         EXPECT_EQ(connections(kelvor), mono);
     }
     auto reverb = kelvor.getGraph().graph.getNodeForId(juce::AudioProcessorGraph::NodeID{9});
+    EXPECT_EQ(reverb->getProcessor()->getName(), "Reverb");
+    EXPECT_EQ(kelvor.getGraph().graph.getNodeForId(juce::AudioProcessorGraph::NodeID{10})->getProcessor()->getName(),
+              "Post EQ");
     EXPECT_EQ((double)reverb->properties["x"], 0.3);
     EXPECT_EQ((double)reverb->properties["y"], 0.68);
 }
@@ -75,6 +78,8 @@ TEST(Wiring, TheReverbSectionOfQlxAndOstrel)
     EXPECT_EQ(connections(ostrel),
               (std::set<std::string>{"1.0>5.0", "5.0>7.0", "7.0>3.0", "3.0>4.0", "4.0>2.0", "4.0>6.0", "6.0>2.0"}));
     auto reverb = ostrel.getGraph().graph.getNodeForId(juce::AudioProcessorGraph::NodeID{6});
+    EXPECT_EQ(ostrel.getGraph().graph.getNodeForId(juce::AudioProcessorGraph::NodeID{8})->getProcessor()->getName(),
+              "m->s gainer");
     EXPECT_EQ((double)reverb->properties["x"], 0.3);
     EXPECT_EQ((double)reverb->properties["y"], 0.8);
 }

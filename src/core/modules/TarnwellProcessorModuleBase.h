@@ -46,6 +46,8 @@ public:
     ~TarnwellProcessorModuleBase() override;
 
     const juce::String getName() const override { return name; }
+    // The name a product gives the module in its graph ("Post EQ"); message thread.
+    void setModuleName(const juce::String& newName) { name = newName; }
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     double getTailLengthSeconds() const override { return 0.0; }

@@ -163,6 +163,9 @@ void ReverbSectionProcessor::initializeModules()
 {
     juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
     TonedialProcessorBase::initializeModules();
+    nameModule(reverbNode, "Reverb");
+    nameModule(eqNode, "Post EQ");
+    nameModule(gainerNode, "m->s gainer");
     syncReverbBypass();
 }
 

@@ -185,6 +185,8 @@ void TonedialProcessor::initializeModules()
 {
     juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
     TonedialProcessorBase::initializeModules();
+    nameModule(reverbNode, "Reverb");
+    nameModule(eqNode, "Post EQ");
     if (channelParameter != nullptr)
         channelParameter->sendValueChangedMessageToListeners(
             static_cast<juce::AudioProcessorParameter*>(channelParameter)->getValue());
