@@ -54,9 +54,10 @@ void StandaloneNoticeStrip::paint(juce::Graphics& g)
 
 // ---------------------------------------------------------------------------------------------------
 
-EmptyAmpArea::EmptyAmpArea(const tonedial::ProductInfo& product, TarnwellProcessorBase& processor,
-                           TonedialPluginHolder& pluginHolder)
+StandaloneToolLayer::StandaloneToolLayer(const tonedial::ProductInfo& product, TarnwellProcessorBase& processor,
+                                         TonedialPluginHolder& pluginHolder, bool paintsEmpty)
     : holder(pluginHolder),
+      paintsEmptyAmp(paintsEmpty),
       recorder(product, &processor.getRecorder()),
       metronome(product, &processor.getMetronome()),
       settingsWindow(product, true, true)
@@ -88,9 +89,11 @@ EmptyAmpArea::EmptyAmpArea(const tonedial::ProductInfo& product, TarnwellProcess
     settingsWindow.rebuildAudioDeviceSelector(holder, processorBase->getTotalNumInputChannels(),
                                               processorBase->getTotalNumOutputChannels());
     setWantsKeyboardFocus(true);
+    // Only the layer's own controls take the mouse; the editor below gets every other click.
+    setInterceptsMouseClicks(paintsEmptyAmp, true);
 }
 
-void EmptyAmpArea::setPopupOpen(int bit, bool open)
+void StandaloneToolLayer::setPopupOpen(int bit, bool open)
 {
     openPopupMask = open ? (openPopupMask | bit) : (openPopupMask & ~bit);
     if (open)
@@ -113,7 +116,7 @@ void EmptyAmpArea::setPopupOpen(int bit, bool open)
     }
 }
 
-void EmptyAmpArea::showSettingsWindow()
+void StandaloneToolLayer::showSettingsWindow()
 {
     settingsWindow.setVisible(true);
     settingsWindow.onOpen();
@@ -121,19 +124,28 @@ void EmptyAmpArea::showSettingsWindow()
     resized();
 }
 
-void EmptyAmpArea::paint(juce::Graphics& g)
+void StandaloneToolLayer::paint(juce::Graphics& g)
 {
-    g.fillAll(juce::Colour(emptyAmpColour));
+    if (paintsEmptyAmp)
+        g.fillAll(juce::Colour(emptyAmpColour));
+    else
+    {
+        g.setColour(juce::Colour(emptyAmpColour));
+        g.fillRect(getLocalBounds().removeFromBottom(toolRowHeight));
+    }
 }
 
-void EmptyAmpArea::resized()
+void StandaloneToolLayer::resized()
 {
     const float W = (float)getWidth(), H = (float)getHeight();
-    const float toolbarY = H * toolbarYRatio;
+    // Buttons take the sizes they have on an amp face of this width; the row is the face's own or, over
+    // an editor, the band below it.
+    const float faceHeight = paintsEmptyAmp ? H : W * emptyAmpHeight / (float)emptyAmpWidth;
+    const float toolbarY = paintsEmptyAmp ? H * toolbarYRatio : H - toolRowHeight / 2.0f;
     veil.setBoundsFloat(0, 0, W, H);
-    recorder.placeButtons(W, H, toolbarY);
+    recorder.placeButtons(W, faceHeight, toolbarY);
     recorder.placePopups(W, H);
-    metronome.placeButton(W, H, toolbarY);
+    metronome.placeButton(W, faceHeight, toolbarY);
     metronome.placePopups(W, H);
     settingsWindow.setBoundsFloat(TWTabbedSettingsWindow::boundsInEditor(W, H));
 }
@@ -156,10 +168,13 @@ public:
             addAndMakeVisible(*editor);
             editor->addComponentListener(this);
         }
-        else if (auto* base = dynamic_cast<TarnwellProcessorBase*>(processor))
+        // An editor that places the recorder itself offers all the practice tools.
+        const bool editorHasTools =
+            editor != nullptr && findNamed(*editor, getSharedTWComponentNames()->startRecording.name) != nullptr;
+        if (auto* base = dynamic_cast<TarnwellProcessorBase*>(processor); base != nullptr && !editorHasTools)
         {
-            emptyArea = std::make_unique<EmptyAmpArea>(base->getProduct(), *base, holder);
-            addAndMakeVisible(*emptyArea);
+            toolLayer = std::make_unique<StandaloneToolLayer>(base->getProduct(), *base, holder, editor == nullptr);
+            addAndMakeVisible(*toolLayer);
         }
         fitToAmp();
     }
@@ -175,21 +190,18 @@ public:
     {
         if (holder.onSettingsRequested)
             holder.onSettingsRequested();
-        else if (emptyArea != nullptr)
-            emptyArea->showSettingsWindow();
+        else if (toolLayer != nullptr)
+            toolLayer->showSettingsWindow();
     }
 
     void resized() override
     {
         const int top = strip.isVisible() ? stripHeight : 0;
         strip.setBounds(0, 0, getWidth(), stripHeight);
-        auto* amp = editor != nullptr ? static_cast<juce::Component*>(editor.get()) : emptyArea.get();
-        if (amp == nullptr)
-            return;
         if (editor != nullptr)
             editor->setTopLeftPosition(0, top);
-        else
-            amp->setBounds(0, top, getWidth(), getHeight() - top);
+        if (toolLayer != nullptr)
+            toolLayer->setBounds(0, top, getWidth(), getHeight() - top);
         fitToAmp();
     }
 
@@ -204,15 +216,28 @@ private:
     {
         const int top = strip.isVisible() ? stripHeight : 0;
         const int width = editor != nullptr ? editor->getWidth() : emptyAmpWidth;
-        const int height = (editor != nullptr ? editor->getHeight() : emptyAmpHeight) + top;
+        const int toolRow = editor != nullptr && toolLayer != nullptr ? StandaloneToolLayer::toolRowHeight : 0;
+        const int height = (editor != nullptr ? editor->getHeight() : emptyAmpHeight) + toolRow + top;
         if (getWidth() != width || getHeight() != height)
             setSize(width, height);
+    }
+
+    static juce::Component* findNamed(juce::Component& parent, const juce::String& name)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (child->getName() == name)
+                return child;
+            if (auto* found = findNamed(*child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     TonedialPluginHolder& holder;
     StandaloneNoticeStrip strip;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<EmptyAmpArea> emptyArea;
+    std::unique_ptr<StandaloneToolLayer> toolLayer;
 };
 
 StandaloneMainWindow::StandaloneMainWindow(std::unique_ptr<TonedialPluginHolder> pluginHolder)

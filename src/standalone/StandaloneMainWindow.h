@@ -1,9 +1,10 @@
 #pragma once
 // The standalone application's main window: a strip above the amp that tells when the input is muted
 // by feedback protection or no audio device is open (a click opens the audio settings), and below it
-// the processor's editor. While a product has no editor the amp area stays empty and the window itself
-// offers the practice tools (recorder and metronome) and the audio settings, laid out as the editor
-// lays them out. Message thread only.
+// the processor's editor. While a product has no editor the amp area stays empty. While the editor does
+// not offer the practice tools itself, the window adds a tool row below it with the recorder and the
+// metronome, whose popups open over the editor, and opens the audio settings itself.
+// Message thread only.
 #include "standalone/TonedialPluginHolder.h"
 #include "tools/metronome/MetronomeControls.h"
 #include "tools/recorder/RecorderControls.h"
@@ -31,11 +32,16 @@ private:
     juce::String text;
 };
 
-// The amp area while the product has no editor: the tool row, its popups and the settings window.
-class EmptyAmpArea : public juce::Component
+// A layer over the amp area and the tool row below it: the recorder's and the metronome's buttons, their
+// popups and the settings window, with the veil behind open popups. Clicks elsewhere reach the editor
+// beneath; without an editor the layer paints the empty amp area itself.
+class StandaloneToolLayer : public juce::Component
 {
 public:
-    EmptyAmpArea(const tonedial::ProductInfo& product, TarnwellProcessorBase& processor, TonedialPluginHolder& holder);
+    static constexpr int toolRowHeight = 44;
+
+    StandaloneToolLayer(const tonedial::ProductInfo& product, TarnwellProcessorBase& processor,
+                        TonedialPluginHolder& holder, bool paintsEmptyAmp);
 
     void showSettingsWindow();
     TWTabbedSettingsWindow& getSettingsWindow() noexcept { return settingsWindow; }
@@ -54,6 +60,7 @@ private:
     };
 
     TonedialPluginHolder& holder;
+    const bool paintsEmptyAmp;
     SolvaneBackgroundVeil veil{0.0f};
     RecorderControls recorder;
     MetronomeControls metronome;

@@ -25,9 +25,12 @@ std::unique_ptr<juce::PropertiesFile> openSettings(const juce::String& productNa
 
 TonedialPluginHolder::TonedialPluginHolder(Factory factory)
 {
-    // JUCE reads the wrapper type when the processor is constructed.
+    // The processor takes its wrapper type from the next-plug-in setting when it is constructed; the
+    // host type is what the editor asks later.
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
     processor.reset(factory());
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
     if (processor == nullptr)
         return;
     productName = processor->getName();

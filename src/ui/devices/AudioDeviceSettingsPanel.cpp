@@ -343,8 +343,13 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem(int row,
 {
     if (!juce::isPositiveAndBelow(row, items.size()))
         return;
+    // The open device's channels: the set-up's own bits stay empty while it asks for the defaults.
+    auto* device = setup.manager->getCurrentAudioDevice();
     const auto config = setup.manager->getAudioDeviceSetup();
-    const bool enabled = kind == Kind::input ? config.inputChannels[row] : config.outputChannels[row];
+    const bool enabled = device != nullptr ? (kind == Kind::input ? device->getActiveInputChannels()[row]
+                                                                  : device->getActiveOutputChannels()[row])
+                                           : (kind == Kind::input ? config.inputChannels[row]
+                                                                  : config.outputChannels[row]);
     const float tick = 0.75f * (float)height, listRowHeight = (float)getRowHeight();
     getLookAndFeel().drawTickBox(g, *this, listRowHeight - tick, ((float)height - tick) / 2, tick, tick, enabled, true,
                                  true, false);
@@ -367,6 +372,11 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::flipEnablement(int row, b
     if (!juce::isPositiveAndBelow(row, items.size()))
         return;
     auto config = setup.manager->getAudioDeviceSetup();
+    if (auto* device = setup.manager->getCurrentAudioDevice())
+    {
+        config.inputChannels = device->getActiveInputChannels();
+        config.outputChannels = device->getActiveOutputChannels();
+    }
     if (kind == Kind::output)
     {
         flipChannelBit(config.outputChannels, row, setup.minNumOutputChannels, setup.maxNumOutputChannels);
