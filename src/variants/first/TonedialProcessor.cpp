@@ -11,6 +11,7 @@
 #include "variants/common/AmplifierLatency.h"
 #include "variants/common/GainKnobs.h"
 #include "variants/first/KelvorProduct.h"
+#include "variants/first/TonedialEditor.h"
 
 namespace first
 {
@@ -153,7 +154,7 @@ TonedialProcessor::~TonedialProcessor()
 
 juce::AudioProcessorEditor* TonedialProcessor::createEditor()
 {
-    return nullptr;
+    return new TonedialEditor(*this);
 }
 
 int TonedialProcessor::getLatencyForSampleRate() const

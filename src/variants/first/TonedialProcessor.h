@@ -16,7 +16,7 @@ public:
 
     double getTailLengthSeconds() const override { return 10.0; }
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return false; }
+    bool hasEditor() const override { return true; }
 
     juce::ValueTree additionalState{"additionalState"};
     juce::Value backPanelOpen{juce::var(false)};

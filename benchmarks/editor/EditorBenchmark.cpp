@@ -1,0 +1,80 @@
+// How long Kelvor's editor takes to open and paint its first frame, what memory it adds, and how long
+// one resize step takes (a new size, its layout and a paint). Paints go to an image, as the first
+// frame of a window would; the skin's own resampling runs afterwards on its thread and is waited for
+// outside the timed part.
+#include "editor/face/SkinPicture.h"
+#include "variants/first/TonedialEditor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+
+namespace
+{
+// Resident memory in MB.
+double residentMegabytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void settleResampling()
+{
+    while (skin::resamplingPool().getNumJobs() > 0)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+}
+
+struct Runtime
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+};
+
+void openAndPaint(benchmark::State& state)
+{
+    static Runtime runtime;
+    first::TonedialProcessor processor;
+    processor.setUiWidth(static_cast<int>(state.range(0)));
+    double added = 0.0;
+    for (auto _ : state)
+    {
+        const double before = residentMegabytes();
+        std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+        auto frame = editor->createComponentSnapshot(editor->getLocalBounds());
+        benchmark::DoNotOptimize(frame);
+        state.PauseTiming();
+        settleResampling();
+        frame = editor->createComponentSnapshot(editor->getLocalBounds());
+        added = std::max(added, residentMegabytes() - before);
+        editor.reset();
+        settleResampling();
+        state.ResumeTiming();
+    }
+    state.counters["added_MB"] = added;
+}
+
+void resizeStep(benchmark::State& state)
+{
+    static Runtime runtime;
+    first::TonedialProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
+    const int widths[] = {891, 972, 1053, 972};
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        const int w = widths[next++ % std::size(widths)];
+        editor->setSize(w, w * 1740 / 2430);
+        auto frame = editor->createComponentSnapshot(editor->getLocalBounds());
+        benchmark::DoNotOptimize(frame);
+        state.PauseTiming();
+        settleResampling();
+        state.ResumeTiming();
+    }
+}
+} // namespace
+
+BENCHMARK(openAndPaint)->Arg(486)->Arg(891)->Arg(1782)->Arg(3402)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(resizeStep)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK_MAIN();

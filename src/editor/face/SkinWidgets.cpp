@@ -1,0 +1,277 @@
+#include "editor/face/SkinWidgets.h"
+
+#include "ui/style/SharedRecord.h"
+#include "ui/widgets/FineTune.h"
+
+#include <cmath>
+
+std::shared_ptr<TonedialColors> getSharedTonedialColors()
+{
+    return sharedRecord<TonedialColors>();
+}
+
+SkinImage::SkinImage(const juce::String& name, juce::Image image) : FloatPrecisionComponent(name)
+{
+    picture.setImage(*this, std::move(image));
+    setInterceptsMouseClicks(false, false);
+}
+
+void SkinImage::setOpacity(float newOpacity)
+{
+    if (newOpacity == opacity)
+        return;
+    opacity = newOpacity;
+    repaint();
+}
+
+void SkinImage::paint(juce::Graphics& g)
+{
+    picture.draw(g, getFloatBounds(), opacity);
+}
+
+ImageToggleButton::ImageToggleButton(const juce::String& name, juce::Image onImage, juce::Image offImage)
+{
+    setName(name);
+    setClickingTogglesState(true);
+    onPicture.setImage(*this, std::move(onImage));
+    offPicture.setImage(*this, std::move(offImage));
+}
+
+void ImageToggleButton::paintButton(juce::Graphics& g, bool, bool)
+{
+    (getToggleState() ? onPicture : offPicture).draw(g, getFloatBounds());
+}
+
+PanelSwitchButton::PanelSwitchButton(const juce::String& name, juce::Image normal, juce::Image hover)
+{
+    setName(name);
+    normalPicture.setImage(*this, std::move(normal));
+    hoverPicture.setImage(*this, std::move(hover));
+}
+
+void PanelSwitchButton::paintButton(juce::Graphics& g, bool highlighted, bool)
+{
+    (highlighted ? hoverPicture : normalPicture).draw(g, getFloatBounds());
+}
+
+FadeablePowerSwitch::FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit)
+{
+    setName("Power");
+    setClickingTogglesState(true);
+    onPicture.setImage(*this, std::move(on));
+    offPicture.setImage(*this, std::move(off));
+    onUnlitPicture.setImage(*this, std::move(onUnlit));
+}
+
+void FadeablePowerSwitch::setFadeAlpha(float alpha)
+{
+    alpha = juce::jlimit(0.0f, 1.0f, alpha);
+    if (alpha == fadeAlpha)
+        return;
+    fadeAlpha = alpha;
+    repaint();
+}
+
+void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
+{
+    const auto area = getFloatBounds();
+    if (!getToggleState())
+    {
+        offPicture.draw(g, area);
+        return;
+    }
+    if (fadeAlpha < 1.0f)
+        onUnlitPicture.draw(g, area);
+    onPicture.draw(g, area, fadeAlpha);
+}
+
+PedalLamp::PedalLamp(const juce::String& name, juce::Image litImage, bool clickable) : FloatPrecisionComponent(name)
+{
+    picture.setImage(*this, std::move(litImage));
+    setInterceptsMouseClicks(clickable, false);
+}
+
+void PedalLamp::setLit(bool shouldBeLit)
+{
+    if (lit == shouldBeLit)
+        return;
+    lit = shouldBeLit;
+    repaint();
+}
+
+void PedalLamp::paint(juce::Graphics& g)
+{
+    if (lit)
+        picture.draw(g, getFloatBounds());
+}
+
+void PedalLamp::mouseDown(const juce::MouseEvent&)
+{
+    onClick();
+}
+
+FilmStripKnob::FilmStripKnob(const juce::String& name, std::shared_ptr<skin::FilmStrip> frames)
+    : strip(std::move(frames))
+{
+    setName(name);
+    setTitle(name);
+    setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    setWantsKeyboardFocus(true);
+    setRepaintsOnMouseActivity(false);
+}
+
+int FilmStripKnob::currentFrame() const
+{
+    // JUCE's proportion lookup is not const, though it changes nothing.
+    const double proportion = const_cast<FilmStripKnob*>(this)->valueToProportionOfLength(getValue());
+    return static_cast<int>(std::lround(proportion * (strip->getNumFrames() - 1)));
+}
+
+void FilmStripKnob::paint(juce::Graphics& g)
+{
+    strip->draw(g, *this, currentFrame(), getFloatBounds());
+    if (hasKeyboardFocus(false))
+    {
+        g.setColour(juce::Colours::white.withAlpha(0.35f));
+        g.drawEllipse(getFloatBounds().reduced(getFloatBounds().getWidth() * 0.08f), 1.5f);
+    }
+}
+
+bool FilmStripKnob::keyPressed(const juce::KeyPress& key)
+{
+    return handleFineTuneKey(*this, key) || PopupLabelSlider::keyPressed(key);
+}
+
+HorizontalFader::HorizontalFader(const juce::String& name, juce::Image handle, juce::Image handleHover)
+{
+    setName(name);
+    setTitle(name);
+    setWantsKeyboardFocus(true);
+    handlePicture.setImage(*this, std::move(handle));
+    hoverPicture.setImage(*this, std::move(handleHover));
+}
+
+juce::Rectangle<float> HorizontalFader::handleArea() const
+{
+    const auto b = getFloatBounds();
+    const float side = b.getHeight();
+    const float travel = b.getWidth() - side;
+    const float x = b.getX() + travel * static_cast<float>(
+                                            const_cast<HorizontalFader*>(this)->valueToProportionOfLength(getValue()));
+    return {x, b.getY(), side, side};
+}
+
+void HorizontalFader::paint(juce::Graphics& g)
+{
+    (isMouseOverOrDragging() || hasKeyboardFocus(false) ? hoverPicture : handlePicture).draw(g, handleArea());
+}
+
+void LevelMeter::setLevel(float peak)
+{
+    if (peak == level)
+        return;
+    level = peak > level ? peak : level * decayPerUpdate;
+    if (peak > 0.0f && std::max(20.0f * std::log10(peak), -100.0f) >= 0.0f)
+    {
+        clipHold = clipHoldUpdates;
+        clip = true;
+    }
+    if (clipHold > 0)
+        --clipHold;
+    else
+        clip = false;
+    repaint();
+}
+
+void LevelMeter::paint(juce::Graphics& g)
+{
+    const auto b = getFloatBounds();
+    g.setColour(colours->meterBackground);
+    g.fillRect(b);
+    const float db = level > 0.0f ? 20.0f * std::log10(level) : floorDb;
+    const float share = juce::jlimit(0.0f, 1.0f, (db - floorDb) / -floorDb);
+    g.setColour(colours->meterFill);
+    g.fillRect(b.withWidth(b.getWidth() * share));
+    if (clip)
+    {
+        g.setColour(colours->clipMark);
+        g.fillRect(b.withTrimmedLeft(b.getWidth() * 0.96f));
+    }
+}
+
+MenuButton::MenuButton(const tonedial::ProductInfo& product)
+    : SVGToggleButton(product, "Menu", "SettingsOff_svg", "SettingsHover_svg")
+{
+}
+
+void MenuButton::setNotificationDot(bool show)
+{
+    showDot = show;
+    repaint();
+}
+
+void MenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
+{
+    SVGToggleButton::paintButton(g, highlighted, down);
+    if (!showDot)
+        return;
+    const auto b = getFloatBounds();
+    const float d = b.getHeight() * 0.28f;
+    g.setColour(colours->notificationDot);
+    g.fillEllipse(b.getRight() - d, b.getY(), d, d);
+}
+
+SwivetteLookAndFeel::SwivetteLookAndFeel()
+{
+    const TonedialColors palette;
+    setColour(juce::Slider::thumbColourId, palette.knobPointer);
+    setColour(juce::Slider::rotarySliderFillColourId, palette.knobPointer);
+    setColour(juce::Slider::rotarySliderOutlineColourId, palette.labelText);
+}
+
+void SwivetteLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                           float startAngle, float endAngle, juce::Slider& slider)
+{
+    constexpr float halfPi = juce::MathConstants<float>::halfPi;
+    const float r0 = static_cast<float>(std::min(width / 2, height / 2)) - 5.0f;
+    const float cx = static_cast<float>(x) + 0.5f * static_cast<float>(width);
+    const float cy = static_cast<float>(y) + 0.5f * static_cast<float>(height);
+    const float angle = startAngle + sliderPos * (endAngle - startAngle);
+    const float centreAngle = startAngle + 0.5f * (endAngle - startAngle);
+    const float ring = r0 + 1.5f;
+    g.setColour(slider.findColour(juce::Slider::rotarySliderOutlineColourId));
+    g.drawEllipse(cx - ring, cy - ring, 2.0f * ring, 2.0f * ring, 1.2f);
+    const auto pointer = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus(false)
+                             ? slider.findColour(juce::Slider::thumbColourId)
+                             : slider.findColour(juce::Slider::rotarySliderOutlineColourId);
+    g.setColour(pointer);
+    const float rd = 0.25f * r0, dist = ring - 0.25f * r0 - 0.1f * r0;
+    g.fillEllipse(cx + dist * std::cos(angle - halfPi) - rd, cy + dist * std::sin(angle - halfPi) - rd, 2 * rd, 2 * rd);
+    if (sliderPos != 0.5f)
+    {
+        juce::Path arc;
+        arc.addCentredArc(cx, cy, r0 + 4.0f, r0 + 4.0f, 0.0f, angle, centreAngle, true);
+        g.strokePath(arc, juce::PathStrokeType(1.0f));
+    }
+}
+
+InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::String& message)
+    : TWPopupWindow(info), okButton(info, "OK", TWPopupButton::Style::primary), fonts(getSharedTWFonts(info))
+{
+    setName("InfoPopup");
+    setShowLogo(false);
+    messageLabel.setText(message, juce::dontSendNotification);
+    addAndMakeVisible(messageLabel);
+    addAndMakeVisible(okButton);
+    okButton.onClick = [this] { closeFromUser(); };
+}
+
+void InfoPopupWindow::placeComponents()
+{
+    const auto p = getFloatBounds().reduced(getMargin());
+    const float u = getUnit();
+    messageLabel.setFont(fonts->regular.withHeight(u * 0.8f));
+    messageLabel.setBoundsFloat(p.getX() + u, p.getY() + p.getHeight() * 0.2f, p.getWidth() - 2 * u,
+                                p.getHeight() * 0.35f);
+    okButton.setBoundsFloat(p.getCentreX() - 2.5f * u, p.getBottom() - 2.0f * u, 5.0f * u, u);
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The amp face's controls: skin pictures, the film-strip knob, the gain faders, the power switch with
+// its cross-fade, pedal lamps, level meters, the menu button, the pan knob's look and a one-message
+// popup. Each paints into its float rectangle (see FloatPrecision.h). Message thread only.
+#include "editor/face/SkinPicture.h"
+#include "editor/face/TonedialColors.h"
+#include "ui/popups/TWPopupWindow.h"
+#include "ui/widgets/KitWidgets.h"
+#include "ui/widgets/ValuePopups.h"
+
+// One picture layer; transparent to the mouse.
+class SkinImage : public FloatPrecisionComponent
+{
+public:
+    SkinImage(const juce::String& name, juce::Image image);
+    void setImage(juce::Image image) { picture.setImage(*this, std::move(image)); }
+    void setOpacity(float newOpacity);
+    float getOpacity() const noexcept { return opacity; }
+    void paint(juce::Graphics& g) override;
+
+private:
+    skin::SkinPicture picture;
+    float opacity = 1.0f;
+};
+
+// A toggle drawn with one picture a state: the silver switches, sync and ping-pong.
+class ImageToggleButton : public FloatPrecisionToggleButton
+{
+public:
+    ImageToggleButton(const juce::String& name, juce::Image onImage, juce::Image offImage);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    skin::SkinPicture onPicture, offPicture;
+};
+
+// A sticker that flips between the front and the back: its normal picture, or the hover one.
+class PanelSwitchButton : public FloatPrecisionToggleButton
+{
+public:
+    PanelSwitchButton(const juce::String& name, juce::Image normal, juce::Image hover);
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    skin::SkinPicture normalPicture, hoverPicture;
+};
+
+// The power lever. On: the lever up unlit, with the lit picture over it at fadeAlpha. Off: the lever down.
+class FadeablePowerSwitch : public FloatPrecisionToggleButton
+{
+public:
+    FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit);
+    void setFadeAlpha(float alpha);
+    float getFadeAlpha() const noexcept { return fadeAlpha; }
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    skin::SkinPicture onPicture, offPicture, onUnlitPicture;
+    float fadeAlpha = 1.0f;
+};
+
+// A lamp: its lit picture while lit, nothing otherwise. A clickable lamp calls onClick on a press.
+class PedalLamp : public FloatPrecisionComponent
+{
+public:
+    PedalLamp(const juce::String& name, juce::Image litImage, bool clickable);
+    std::function<void()> onClick = [] {};
+    void setLit(bool shouldBeLit);
+    bool isLit() const noexcept { return lit; }
+    void paint(juce::Graphics& g) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+private:
+    skin::SkinPicture picture;
+    bool lit = false;
+};
+
+// A rotary knob drawn from a film strip, with a value bubble (PopupLabelSlider) and the fine-tune keys.
+class FilmStripKnob : public PopupLabelSlider
+{
+public:
+    FilmStripKnob(const juce::String& name, std::shared_ptr<skin::FilmStrip> strip);
+    int currentFrame() const;
+    void paint(juce::Graphics& g) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+
+private:
+    std::shared_ptr<skin::FilmStrip> strip;
+};
+
+// A gain fader: only its handle is drawn, over the slot in the skin.
+class HorizontalFader : public PopupLabelSlider
+{
+public:
+    HorizontalFader(const juce::String& name, juce::Image handle, juce::Image handleHover);
+    juce::Rectangle<float> handleArea() const;
+    void paint(juce::Graphics& g) override;
+
+private:
+    skin::SkinPicture handlePicture, hoverPicture;
+};
+
+// One channel's bar in dB (-60 to 0) with a clip mark; see setLevel for the ballistics.
+class LevelMeter : public FloatPrecisionComponent
+{
+public:
+    static constexpr int clipHoldUpdates = 60;
+    static constexpr float decayPerUpdate = 0.95f;
+    static constexpr float floorDb = -60.0f;
+
+    LevelMeter() { setInterceptsMouseClicks(false, false); }
+
+    // A new published peak (linear). Equal to the shown level: nothing. Higher: shown at once; lower:
+    // the shown level decays by 5 %. At or above full scale the clip mark lights for 60 updates.
+    void setLevel(float peak);
+    float getLevel() const noexcept { return level; }
+    bool isClipping() const noexcept { return clip; }
+    void paint(juce::Graphics& g) override;
+
+private:
+    std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
+    float level = 0.0f;
+    bool clip = false;
+    int clipHold = 0;
+};
+
+// The settings button that opens the main menu, with the products notification dot.
+class MenuButton : public SVGToggleButton
+{
+public:
+    explicit MenuButton(const tonedial::ProductInfo& product);
+    void setNotificationDot(bool show);
+    bool isNotificationDotShown() const noexcept { return showDot; }
+    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+
+private:
+    std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
+    bool showDot = false;
+};
+
+// The pan knob: a ring, a pointer dot and an arc from the centre to the pointer.
+class SwivetteLookAndFeel : public juce::LookAndFeel_V4
+{
+public:
+    SwivetteLookAndFeel();
+    void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos, float startAngle,
+                          float endAngle, juce::Slider& slider) override;
+};
+
+// A popup with one message and an "OK" button.
+class InfoPopupWindow : public TWPopupWindow
+{
+public:
+    InfoPopupWindow(const tonedial::ProductInfo& product, const juce::String& message);
+    void setMessage(const juce::String& message) { messageLabel.setText(message, juce::dontSendNotification); }
+    juce::String getMessage() const { return messageLabel.getText(); }
+    TWPopupButton& getOkButton() noexcept { return okButton; }
+    void placeComponents() override;
+
+private:
+    SolvaneCentredLabel messageLabel{"messageLabel", juce::String()};
+    TWPopupButton okButton;
+    std::shared_ptr<TWFonts> fonts;
+};

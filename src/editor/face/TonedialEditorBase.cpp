@@ -1,0 +1,511 @@
+#include "editor/face/TonedialEditorBase.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "editor/shell/EditorSizing.h"
+#include "ui/style/AssetLoaders.h"
+
+namespace
+{
+constexpr float valueFontScale = 0.75f;
+constexpr float bubbleWidthRatio = 1.76f, bubbleGapRatio = 0.2f;
+constexpr float cabRowShareOfWidth = 0.10666666f;
+
+juce::var peakOf(const juce::ValueTree& tree, const char* name)
+{
+    return tree.getProperty(name, 0.0f);
+}
+} // namespace
+
+TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
+    : TarnwellEditorBase(p, true, true),
+      config(cfg),
+      parameters(p.getParameterState()),
+      fonts(getSharedTWFonts(product)),
+      background("Background", skin::decodeAsset(product, config.backgroundAsset)),
+      powerSwitch(skin::decodeAsset(product, config.powerOnAsset), skin::decodeAsset(product, config.powerOffAsset),
+                  skin::decodeAsset(product, config.powerOnUnlitAsset)),
+      knobStrip(std::make_shared<skin::FilmStrip>(product, config.knobStripPrefix, config.knobFrames)),
+      mainKnob("Gain", knobStrip),
+      mainKnobValueLabel(product, colours->valueText, juce::Colours::black.withAlpha(0.0f),
+                         juce::Colours::black.withAlpha(config.valueBubbleShadeAlpha), valueFontScale),
+      inputFader("Input", getAssetImage(product, "FaderHandle_png"), getAssetImage(product, "FaderHandle_hover_png")),
+      outputFader("Output", getAssetImage(product, "FaderHandle_png"), getAssetImage(product, "FaderHandle_hover_png")),
+      inputValueLabel(product, colours->valueText, juce::Colours::black.withAlpha(0.0f),
+                      juce::Colours::black.withAlpha(config.valueBubbleShadeAlpha), valueFontScale),
+      outputValueLabel(product, colours->valueText, juce::Colours::black.withAlpha(0.0f),
+                       juce::Colours::black.withAlpha(config.valueBubbleShadeAlpha), valueFontScale),
+      menuButton(product),
+      cabButton(product),
+      cabPanel(product, config.numCabs),
+      messagePopup(product, "Couldn't read file"),
+      guiState(p.getGuiState())
+{
+    juce::Logger::writeToLog("TonedialEditorBase constructor");
+    supportedSizes = sizing::computeSupportedSizes(designWidth, designHeight, minWidth, maxWidth);
+    aspect = static_cast<float>(designHeight) / static_cast<float>(designWidth);
+
+    addAndMakeVisible(background);
+    addAndMakeVisible(powerSwitch);
+    if (config.hasChannelLamp)
+        addAndMakeVisible(*(channelLamp = std::make_unique<PedalLamp>(
+                                "Channel Lamp", skin::decodeAsset(product, config.channelLampAsset), false)));
+    if (config.hasFxSwitch && config.hasFxLamp)
+        addAndMakeVisible(*(fxLamp = std::make_unique<PedalLamp>(
+                                "Effects Lamp", skin::decodeAsset(product, config.fxLampAsset), false)));
+    if (config.hasChannelSwitch)
+        addAndMakeVisible(*(channelSwitch = std::make_unique<ImageToggleButton>(
+                                "Pedal", skin::decodeAsset(product, config.channelSwitchOnAsset),
+                                skin::decodeAsset(product, config.channelSwitchOffAsset))));
+    if (config.hasFxSwitch)
+        addAndMakeVisible(*(fxSwitch = std::make_unique<ImageToggleButton>(
+                                "Effects", skin::decodeAsset(product, config.fxSwitchOnAsset),
+                                skin::decodeAsset(product, config.fxSwitchOffAsset))));
+    addAndMakeVisible(mainKnob);
+    for (auto& meter : meters)
+        addAndMakeVisible(*(meter = std::make_unique<LevelMeter>()));
+    for (auto* label : {&inputLabel, &outputLabel})
+    {
+        label->setColour(juce::Label::textColourId, colours->labelText);
+        label->setInterceptsMouseClicks(false, false);
+        addAndMakeVisible(label);
+    }
+    addAndMakeVisible(inputFader);
+    addAndMakeVisible(outputFader);
+    for (auto* bubble : {&mainKnobValueLabel, &inputValueLabel, &outputValueLabel})
+        addChildComponent(bubble);
+    mainKnob.setValueLabel(&mainKnobValueLabel);
+    mainKnob.anchorX = 0.47f;
+    mainKnob.anchorY = -0.07f;
+    inputFader.setValueLabel(&inputValueLabel);
+    outputFader.setValueLabel(&outputValueLabel);
+    inputValueLabel.suffix = outputValueLabel.suffix = " dB";
+    inputValueLabel.decimals = outputValueLabel.decimals = 1;
+    mainKnobValueLabel.decimals = 1;
+    for (auto* fader : {&inputFader, &outputFader})
+        fader->anchorX = 0.5f, fader->anchorY = -0.36f;
+    addAndMakeVisible(cabButton);
+    addAndMakeVisible(menuButton);
+    addChildComponent(cabPanel);
+    addChildComponent(messagePopup);
+
+    // Attachments: mouse and key changes reach the processor as parameter changes, automation and
+    // state restores come back the same way.
+    powerAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
+        parameters, tonedial::ids::power.getParamID(), powerSwitch);
+    knobAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, tonedial::ids::ampGain.getParamID(), mainKnob);
+    inputAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, tonedial::ids::inputVolume.getParamID(), inputFader);
+    outputAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, tonedial::ids::outputVolume.getParamID(), outputFader);
+    if (channelSwitch != nullptr)
+        channelAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
+            parameters, tonedial::ids::channel.getParamID(), *channelSwitch);
+    for (auto* bubbleOwner : std::initializer_list<PopupLabelSlider*>{&mainKnob, &inputFader, &outputFader})
+        bubbleOwner->updateValueLabel();
+    if (channelSwitch != nullptr)
+        channelSwitch->onStateChange = [this] { updateSwitchLamps(); };
+    if (fxSwitch != nullptr)
+        fxSwitch->onStateChange = [this] { updateSwitchLamps(); };
+
+    menuButton.onClick = [this]
+    {
+        menuButton.setToggleState(false, juce::dontSendNotification);
+        getMainMenu().isVisible() ? hideMainMenu() : showMainMenu();
+    };
+    cabButton.onClick = [this] { cabPanel.isVisible() ? closeCabMenu() : openCabMenu(); };
+    cabPanel.onCabChosen = [this](int choice) { chooseCab(choice); };
+    cabPanel.onFileChosen = [this](const juce::File& file) { loadExternalIR(file); };
+    cabPanel.onCloseRequested = [this] { closeCabMenu(); };
+    cabPanel.onLoadRequested = [this]
+    {
+        const auto current = juce::File(baseProcessor.getCustomIRPath());
+        const auto start = current.existsAsFile() ? current.getParentDirectory()
+                                                  : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+        fileChooser = std::make_unique<juce::FileChooser>("Choose a file to open...", start, "*.wav");
+        fileChooser->launchAsync(
+            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+            [safe = juce::Component::SafePointer<TonedialEditorBase>(this)](const juce::FileChooser& chooser)
+            {
+                if (safe != nullptr && chooser.getResult() != juce::File())
+                    safe->loadExternalIR(chooser.getResult());
+            });
+    };
+    messagePopup.onOpen = [this] { setPopupOpenFlag(ownPopupBit, true), setVeilVisible(true); };
+    messagePopup.onClose = [this] { setPopupOpenFlag(ownPopupBit, cabPanel.isVisible()), hideVeilIfNoPopupOpen(); };
+
+    powerListener = std::make_unique<ParameterListener>(
+        parameters.getParameter(tonedial::ids::power.getParamID()),
+        [safe = juce::Component::SafePointer<TonedialEditorBase>(this)](float)
+        {
+            if (safe != nullptr)
+                safe->onPowerChanged(), safe->updateSwitchLamps();
+        },
+        true);
+
+    guiState.addListener(this);
+    addMouseListener(this, true);
+    initEditor();
+    updateMeterModes();
+    refreshCabParts();
+    // A project whose cabinet is a custom impulse response loads it again; an error shows on the timer.
+    if (baseProcessor.getRequestedCabChoice() == cabchoice::custom && baseProcessor.getCustomIRPath().isNotEmpty())
+        baseProcessor.setCustomIRPath(baseProcessor.getCustomIRPath());
+
+    setResizable(true, true);
+    setResizeLimits(minWidth, static_cast<int>(minWidth * aspect), maxWidth, static_cast<int>(maxWidth * aspect));
+    if (auto* sizeRule = getConstrainer())
+        sizeRule->setFixedAspectRatio(static_cast<double>(designWidth) / designHeight);
+    startTimerHz(timerHz);
+}
+
+TonedialEditorBase::~TonedialEditorBase()
+{
+    stopTimer();
+    removeMouseListener(this);
+    guiState.removeListener(this);
+}
+
+juce::Rectangle<float> TonedialEditorBase::design(float x, float y, float w, float h) const
+{
+    const float sx = static_cast<float>(getWidth()) / designWidth, sy = static_cast<float>(getHeight()) / designHeight;
+    return {x * sx, y * sy, w * sx, h * sy};
+}
+
+void TonedialEditorBase::placeDesign(FloatPrecisionPositioner& c, float x, float y, float w, float h) const
+{
+    c.setBoundsFloat(design(x, y, w, h));
+}
+
+void TonedialEditorBase::layoutMainComponents()
+{
+    menuWidthRatio = 0.3f;
+    menuTopRatio = 0.57f;
+    baseProcessor.setUiWidth(getWidth());
+    background.setBoundsFloat(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    layoutControls();
+    layoutSecondaryControls();
+}
+
+void TonedialEditorBase::layoutControls()
+{
+    placeDesign(powerSwitch, 625, 782, 312, 360);
+    if (channelSwitch != nullptr)
+        placeDesign(*channelSwitch, 1374, 741, 166, 234);
+    if (fxSwitch != nullptr)
+        placeDesign(*fxSwitch, 1374, 741, 166, 234);
+    placeDesign(mainKnob, 1653, 635, 600, 600);
+}
+
+void TonedialEditorBase::layoutSecondaryControls()
+{
+    const float w = static_cast<float>(getWidth()), h = static_cast<float>(getHeight());
+    const float ty = getToolbarY(), ry = layoutRatioY(), rx1 = layoutRatioX1(), rx2 = layoutRatioX2();
+
+    const float cabSide = 0.0473f * h, cabWidth = 1.076f * cabSide;
+    cabButton.setBoundsFloat(0.905f * w - cabWidth / 2, ty - cabSide / 2, cabWidth, cabSide);
+    const float menuSide = 0.053f * h, menuWidth = 1.0732f * menuSide;
+    menuButton.setBoundsFloat(0.957f * w - menuWidth / 2, ty - menuSide / 2, menuWidth, menuSide);
+
+    const float t = 0.0032f * h, length = 0.179f * w, g = 0.365f * t;
+    const float yLeft = static_cast<float>(static_cast<double>(ry) - g - 0.465 * t - g);
+    const float yRight = static_cast<float>(static_cast<double>(ry) + g + 0.165 * t);
+    meters[0]->setBoundsFloat(rx1, inputStereo ? yLeft : ry - g, length, t);
+    meters[1]->setBoundsFloat(rx1, yRight, length, t);
+    meters[2]->setBoundsFloat(rx2, outputStereo ? yLeft : ry - 0.5f * t, length, t);
+    meters[3]->setBoundsFloat(rx2, yRight, length, t);
+
+    const float lh = 0.0285f * h, lw = 3.0f * lh;
+    inputLabel.setBoundsFloat(rx1 - 0.25f * lh - lw, ry - lh / 2, lw, lh);
+    outputLabel.setBoundsFloat(rx2 - 0.25f * lh - lw, ry - lh / 2, lw, lh);
+    for (auto* label : {&inputLabel, &outputLabel})
+        label->setFont(fonts->medium.withHeight(lh * 0.8f));
+
+    const float fh = 0.035f * h, fw = 0.92f * length;
+    const float fy = static_cast<float>(static_cast<double>(ry) - 0.36 * fh);
+    inputFader.setBoundsFloat(rx1 - 0.04f * fw, fy, 1.08f * fw, fh);
+    outputFader.setBoundsFloat(rx2 - 0.04f * fw, fy, 1.08f * fw, fh);
+
+    const float s = 1.3f * fh;
+    for (auto* bubble : {&inputValueLabel, &outputValueLabel, &mainKnobValueLabel})
+    {
+        bubble->labelWidth = bubbleWidthRatio * s;
+        bubble->labelHeight = s;
+        bubble->gap = bubbleGapRatio * s;
+    }
+    for (auto* slider : std::initializer_list<PopupLabelSlider*>{&inputFader, &outputFader, &mainKnob})
+        slider->placeValueLabel();
+
+    const float pw = 0.4f * w, ph = 0.48f * pw;
+    messagePopup.setBoundsFloat(0.5f * (w - pw), 0.5f * (h - ph), pw, ph);
+
+    const float panelWidth = 300.0f > 0.9f * w ? 0.9f * w : std::max(0.37f * w, 300.0f);
+    const float panelHeight =
+        std::min(panelWidth * cabRowShareOfWidth * static_cast<float>(cabPanel.getNumRows()), 0.8f * h);
+    const float panelRight = std::min(w - 0.01f * w, 0.905f * w + cabWidth / 2);
+    cabPanel.setBoundsFloat(panelRight - panelWidth, ty - cabSide / 2 - panelHeight - 0.01f * h, panelWidth,
+                            panelHeight);
+}
+
+void TonedialEditorBase::updateMeters(float inputL, float inputR, float outputL, float outputR, float postGateL)
+{
+    meters[0]->setLevel(inputL);
+    meters[1]->setLevel(inputR);
+    meters[2]->setLevel(outputL);
+    meters[3]->setLevel(outputR);
+    auto& gateMeter = getGateWindow().getPage().getLevelMeter();
+    if (getGateWindow().isVisible())
+        gateMeter.pushPeak(postGateL);
+}
+
+void TonedialEditorBase::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+{
+    static const juce::Identifier peaks[] = {"inputPeakL", "inputPeakR", "postGatePeakL", "outputPeakL", "outputPeakR"};
+    if (std::find(std::begin(peaks), std::end(peaks), property) != std::end(peaks))
+    {
+        updateMeters(peakOf(tree, "inputPeakL"), peakOf(tree, "inputPeakR"), peakOf(tree, "outputPeakL"),
+                     peakOf(tree, "outputPeakR"), peakOf(tree, "postGatePeakL"));
+        return;
+    }
+    if (property == juce::Identifier("monoInputMode") || property == juce::Identifier("numInputChannels") ||
+        property == juce::Identifier("numOutputChannels"))
+    {
+        updateMeterModes();
+        layoutMainComponents();
+    }
+}
+
+void TonedialEditorBase::updateMeterModes()
+{
+    inputStereo = !static_cast<bool>(guiState.getProperty("monoInputMode", true)) &&
+                  static_cast<int>(guiState.getProperty("numInputChannels", 1)) >= 2;
+    outputStereo = static_cast<int>(guiState.getProperty("numOutputChannels", 2)) > 1;
+    meters[1]->setVisible(inputStereo);
+    meters[3]->setVisible(outputStereo);
+}
+
+bool TonedialEditorBase::isPowerOn() const
+{
+    return parameters.getRawParameterValue(tonedial::ids::power.getParamID())->load() > 0.5f;
+}
+
+void TonedialEditorBase::timerCallback()
+{
+    updateTunerDisplay();
+    if (backgroundFadeActive)
+    {
+        const int delay = backgroundFadeUp ? config.fadeInDelayTicks : config.fadeOutDelayTicks;
+        if (backgroundFadeDelay < delay)
+            ++backgroundFadeDelay;
+        else
+        {
+            float alpha;
+            if (backgroundFadeUp)
+            {
+                if (++backgroundFadeFrame >= config.backgroundFadeInTicks)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeInTicks);
+            }
+            else
+            {
+                if (--backgroundFadeFrame <= 0)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeOutTicks);
+            }
+            setBackgroundAlpha(juce::jlimit(0.0f, 1.0f, alpha));
+        }
+    }
+    showCustomIrErrors();
+    tickDisplayScaleCheck();
+}
+
+void TonedialEditorBase::showCustomIrErrors()
+{
+    const auto& errors = baseProcessor.getCustomIrErrors();
+    juce::String text;
+    if (errors.fileMissing.load())
+        text = "Unable to load external IR: " + juce::File(baseProcessor.getCustomIRPath()).getFileName();
+    else if (errors.fileUnreadable.load())
+        text = "Couldn't read file";
+    else if (errors.fileTooLong.load())
+        text = "File too long";
+    if (text.isEmpty())
+        return;
+    baseProcessor.clearCustomIrErrors();
+    showMessage(text);
+}
+
+void TonedialEditorBase::showMessage(const juce::String& text)
+{
+    messagePopup.setMessage(text);
+    messagePopup.setVisible(true);
+    messagePopup.toFront(false);
+    messagePopup.onOpen();
+    layoutSecondaryControls();
+}
+
+void TonedialEditorBase::setBackgroundAlpha(float alpha)
+{
+    backgroundAlpha = alpha;
+    powerSwitch.setFadeAlpha(alpha);
+}
+
+void TonedialEditorBase::updateLamps()
+{
+    const bool on = isPowerOn();
+    setBackgroundAlpha(on ? 1.0f : 0.0f);
+    updateSwitchLamps();
+    backgroundFadeActive = false;
+    backgroundFadeFrame = on ? config.backgroundFadeOutTicks : 0;
+}
+
+void TonedialEditorBase::onPowerChanged()
+{
+    const bool on = isPowerOn();
+    if (on || config.fadeOnPowerOff)
+    {
+        backgroundFadeUp = on;
+        backgroundFadeActive = true;
+        return;
+    }
+    backgroundFadeActive = false;
+    backgroundFadeFrame = 0;
+    setBackgroundAlpha(0.0f);
+}
+
+void TonedialEditorBase::updateSwitchLamps()
+{
+    const bool on = isPowerOn();
+    if (channelLamp != nullptr && channelSwitch != nullptr)
+        channelLamp->setLit(config.channelLampNeedsPower ? on && channelSwitch->getToggleState()
+                                                         : channelSwitch->getToggleState());
+    if (fxLamp != nullptr && fxSwitch != nullptr)
+        fxLamp->setLit(on && fxSwitch->getToggleState());
+}
+
+void TonedialEditorBase::chooseCab(int choice)
+{
+    juce::Logger::writeToLog("Setting cabIrValue to " + juce::String(choice));
+    baseProcessor.requestCabChoice(choice);
+    refreshCabParts();
+}
+
+void TonedialEditorBase::loadExternalIR(const juce::File& file)
+{
+    juce::Logger::writeToLog("Loading external IR (base editor): " + file.getFullPathName());
+    if (file.getFullPathName() != baseProcessor.getCustomIRPath() &&
+        !baseProcessor.setCustomIRPath(file.getFullPathName()))
+        return; // the timer shows the error
+    chooseCab(cabchoice::custom);
+}
+
+void TonedialEditorBase::refreshCabParts()
+{
+    const int choice = baseProcessor.getRequestedCabChoice();
+    cabButton.showChoice(choice);
+    cabPanel.showChoice(choice, juce::File(baseProcessor.getCustomIRPath()));
+    if (cabPanel.isVisible())
+        layoutSecondaryControls();
+}
+
+void TonedialEditorBase::openCabMenu()
+{
+    hideMainMenu();
+    refreshCabParts();
+    cabPanel.setVisible(true);
+    cabPanel.toFront(true);
+    setPopupOpenFlag(ownPopupBit, true);
+    setVeilVisible(true);
+    layoutSecondaryControls();
+}
+
+void TonedialEditorBase::closeCabMenu()
+{
+    cabPanel.setVisible(false);
+    cabButton.setToggleState(false, juce::dontSendNotification);
+    setPopupOpenFlag(ownPopupBit, messagePopup.isVisible());
+    hideVeilIfNoPopupOpen();
+}
+
+void TonedialEditorBase::closeOwnPopups()
+{
+    if (cabPanel.isVisible())
+        closeCabMenu();
+    if (messagePopup.isVisible())
+    {
+        messagePopup.setVisible(false);
+        messagePopup.onClose();
+    }
+    setPopupOpenFlag(ownPopupBit, false);
+}
+
+void TonedialEditorBase::setNotificationDotsVisible(bool visible)
+{
+    menuButton.setNotificationDot(visible);
+    getMainMenu().productsItem.setShowDot(visible);
+    getMainMenu().productsItem.repaint();
+}
+
+void TonedialEditorBase::mouseDown(const juce::MouseEvent& e)
+{
+    auto& menu = getMainMenu();
+    if (!menu.isVisible())
+        return;
+    auto* target = e.eventComponent;
+    if (target == &menu || menu.isParentOf(target) || target == &menuButton)
+        return;
+    hideMainMenu();
+}
+
+void TonedialEditorBase::applyComponentNames()
+{
+    const ComponentTexts texts[] = {
+        {"Power", "Power switch", "Switches the amplifier on and off."},
+        {"Gain", "Amp gain", "Turn to set how hard the amplifier is driven."},
+        {"Input Gain", "Input gain", "Drag to set the level going into the amplifier."},
+        {"Output Gain", "Output gain", "Drag to set the level coming out of the plugin."},
+        {"Menu", "Open the main menu", "Settings, gate, user manual, about and our products."},
+        {"Cab", "Choose a cabinet", "Choose a built-in cabinet, no cabinet or your own impulse response."},
+    };
+    juce::Component* targets[] = {&powerSwitch, &mainKnob, &inputFader, &outputFader, &menuButton, &cabButton};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        texts[i].applyTo(*targets[i]), targets[i]->setTitle(texts[i].name);
+    if (channelSwitch != nullptr)
+    {
+        const ComponentTexts pedal{"Pedal", "Pedal switch", "Switches the boost pedal in front of the amplifier."};
+        pedal.applyTo(*channelSwitch);
+        channelSwitch->setTitle(pedal.name);
+    }
+    if (fxSwitch != nullptr)
+    {
+        const ComponentTexts effects{"Effects", "Effects switch", "Switches the delay and reverb on and off."};
+        effects.applyTo(*fxSwitch);
+        fxSwitch->setTitle(effects.name);
+    }
+    for (auto* c : std::initializer_list<juce::Component*>{&powerSwitch, &mainKnob, &inputFader, &outputFader,
+                                                           &menuButton, &cabButton})
+        c->setHelpText(c->getDescription());
+}
+
+int TonedialEditorBase::setFocusOrder(int start)
+{
+    for (auto* c :
+         std::initializer_list<juce::Component*>{&inputFader, &outputFader, &powerSwitch, channelSwitch.get(),
+                                                 fxSwitch.get(), &mainKnob, &getTunerButton(), &cabButton, &menuButton})
+        if (c != nullptr)
+        {
+            c->setWantsKeyboardFocus(true);
+            c->setExplicitFocusOrder(start++);
+        }
+    return start;
+}
+
+void TonedialEditorBase::finishStacking()
+{
+    background.toBack();
+    getVeil().toFront(false);
+    for (juce::Component* popup :
+         std::initializer_list<juce::Component*>{&cabPanel, &getMainMenu(), &getAboutWindow(), &getPreferencesWindow(),
+                                                 &getGateWindow(), &getTunerPopup(), &messagePopup})
+        popup->toFront(false);
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The amp face that every product's editor is: the skin with the film-strip gain knob, the input and
+// output faders with their value bubbles, four level meters, the power switch whose light fades in,
+// the optional channel and effects switches with their pedal lamps, the cab menu with its impulse
+// responses and the message popup for their errors. A product's editor fills a Config record and
+// adds what only it has through the layout and lamp hooks.
+//
+// Editor and processor meet through the parameter attachments (mouse, keys, automation and state
+// restore all go through the parameters), the "GuiState" tree (meters, channel counts) and a few
+// message-thread calls (cabinet choice, custom impulse response). Message thread only.
+#include "editor/cab/CabMenu.h"
+#include "editor/face/SkinWidgets.h"
+#include "editor/shell/TarnwellEditorBase.h"
+#include "ui/widgets/ParameterListener.h"
+
+class TonedialEditorBase : public TarnwellEditorBase, private juce::Timer, private juce::ValueTree::Listener
+{
+public:
+    static constexpr int designWidth = 2430, designHeight = 1740;
+    static constexpr int minWidth = 486, maxWidth = 4860;
+    static constexpr int timerHz = 30;
+
+    struct Config
+    {
+        bool hasChannelSwitch = true;
+        bool hasFxSwitch = true;
+        bool hasChannelLamp = true;
+        bool hasFxLamp = true;
+        bool channelLampNeedsPower = true;
+        bool fadeOnPowerOff = false;
+        int backgroundFadeInTicks = 52;
+        int backgroundFadeOutTicks = 32;
+        int fadeInDelayTicks = 5;
+        int fadeOutDelayTicks = 0;
+        const char* backgroundAsset = "background_jpg";
+        const char* powerOnAsset = "PowerSwitchOn_png";
+        const char* powerOffAsset = "PowerSwitchOff_png";
+        const char* powerOnUnlitAsset = "PowerSwitchOffOn_png";
+        const char* knobStripPrefix = "DialWithRef";
+        int knobFrames = 127;
+        const char* channelSwitchOnAsset = "Switch1_Down_jpg";
+        const char* channelSwitchOffAsset = "Switch1_Up_jpg";
+        const char* fxSwitchOnAsset = "Switch2_Down_jpg";
+        const char* fxSwitchOffAsset = "Switch2_Up_jpg";
+        const char* channelLampAsset = "PedalLampOn_png";
+        const char* fxLampAsset = "LED_FX_on_png";
+        int numCabs = 3;
+        float valueBubbleShadeAlpha = 0.5f;
+    };
+
+    TonedialEditorBase(TonedialProcessorBase& processor, Config config);
+    ~TonedialEditorBase() override;
+
+    // One meter update from the published peaks (linear).
+    virtual void updateMeters(float inputL, float inputR, float outputL, float outputR, float postGateL);
+    void updateLamps();
+    void onPowerChanged();
+    void updateSwitchLamps();
+    bool isPowerOn() const;
+    // The one-message popup: shows the text over the veil.
+    void showMessage(const juce::String& text);
+    void loadExternalIR(const juce::File& file);
+    void chooseCab(int choice);
+    void openCabMenu();
+    void closeCabMenu();
+
+    FilmStripKnob& getMainKnob() noexcept { return mainKnob; }
+    HorizontalFader& getInputFader() noexcept { return inputFader; }
+    HorizontalFader& getOutputFader() noexcept { return outputFader; }
+    FadeablePowerSwitch& getPowerSwitch() noexcept { return powerSwitch; }
+    ImageToggleButton* getChannelSwitch() noexcept { return channelSwitch.get(); }
+    ImageToggleButton* getFxSwitch() noexcept { return fxSwitch.get(); }
+    PedalLamp* getChannelLamp() noexcept { return channelLamp.get(); }
+    PedalLamp* getFxLamp() noexcept { return fxLamp.get(); }
+    LevelMeter& getMeter(int index) noexcept { return *meters[(size_t)index]; }
+    MenuButton& getMenuButton() noexcept { return menuButton; }
+    CabMenuButton& getCabButton() noexcept { return cabButton; }
+    CabMenuPanel& getCabPanel() noexcept { return cabPanel; }
+    InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
+    SkinImage& getBackground() noexcept { return background; }
+    float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
+    void timerCallback() override;
+
+protected:
+    // Design units to editor pixels.
+    juce::Rectangle<float> design(float x, float y, float w, float h) const;
+    void placeDesign(FloatPrecisionPositioner& c, float x, float y, float w, float h) const;
+
+    void layoutMainComponents() override;
+    virtual void layoutControls();
+    void layoutSecondaryControls();
+    virtual float layoutRatioY() const { return 0.948f * static_cast<float>(getHeight()); }
+    virtual float layoutRatioX1() const { return 0.1097f * static_cast<float>(getWidth()); }
+    virtual float layoutRatioX2() const { return 0.362f * static_cast<float>(getWidth()); }
+    float getToolbarY() const override { return layoutRatioY() - 0.005f * static_cast<float>(getHeight()); }
+    virtual void setBackgroundAlpha(float alpha);
+    virtual void applyComponentNames();
+    // Explicit keyboard order from `start`; returns the next free number.
+    virtual int setFocusOrder(int start);
+    void closeOwnPopups() override;
+    void setNotificationDotsVisible(bool visible) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    // Stacking after the product added its parts: the veil over the face, the popups over the veil.
+    void finishStacking();
+
+    const Config config;
+    juce::AudioProcessorValueTreeState& parameters;
+    std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
+    std::shared_ptr<TWFonts> fonts;
+
+    SkinImage background;
+    FadeablePowerSwitch powerSwitch;
+    std::unique_ptr<ImageToggleButton> channelSwitch, fxSwitch;
+    std::unique_ptr<PedalLamp> channelLamp, fxLamp;
+    std::shared_ptr<skin::FilmStrip> knobStrip;
+    FilmStripKnob mainKnob;
+    TWSliderValueLabel mainKnobValueLabel;
+    HorizontalFader inputFader, outputFader;
+    TWSliderValueLabel inputValueLabel, outputValueLabel;
+    SolvaneLabel inputLabel{"Input Gain", "IN", juce::Justification::centredRight};
+    SolvaneLabel outputLabel{"Output Gain", "OUT", juce::Justification::centredRight};
+    std::array<std::unique_ptr<LevelMeter>, 4> meters; // input L, input R, output L, output R
+    MenuButton menuButton;
+    CabMenuButton cabButton;
+    CabMenuPanel cabPanel;
+    InfoPopupWindow messagePopup;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    bool inputStereo = false, outputStereo = true;
+    bool backgroundFadeActive = false, backgroundFadeUp = true;
+    int backgroundFadeFrame = 0, backgroundFadeDelay = 0;
+    float backgroundAlpha = 1.0f;
+
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> powerAttachment, channelAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> knobAttachment, inputAttachment,
+        outputAttachment;
+    std::unique_ptr<ParameterListener> powerListener;
+
+private:
+    void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
+    void updateMeterModes();
+    void showCustomIrErrors();
+    void refreshCabParts();
+    juce::ValueTree guiState;
+};

@@ -1,0 +1,357 @@
+#include "editor/shell/TarnwellEditorBase.h"
+
+#include "core/settings/SettingsManager.h"
+#include "editor/shell/EditorSizing.h"
+#include "ui/widgets/ValuePopups.h"
+
+namespace
+{
+constexpr int displayCheckEveryTicks = 15;
+constexpr float veilAlpha = 0.8f;
+constexpr float menuMinWidth = 180.0f, menuItemShareOfWidth = 0.17f, menuRightMargin = 0.01f;
+constexpr float aboutMinWidth = 800.0f, aboutShareOfWidth = 0.69f, aboutAspect = 0.68f, usableShare = 0.9f;
+const ComponentTexts tunerButtonTexts{"Tuner", "Open tuner window", "Opens a floating tuner window."};
+} // namespace
+
+TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality)
+    : FloatPrecisionComponent("PreferencesPage"),
+      settings(product, false, showDspQuality),
+      fonts(getSharedTWFonts(product))
+{
+    title.setColour(juce::Label::textColourId, colours->text);
+    addAndMakeVisible(settings);
+    addAndMakeVisible(title);
+}
+
+void TWPreferencesComponent::resized()
+{
+    const auto b = getFloatBounds();
+    const float w = b.getWidth();
+    const float parentHeight =
+        getParentComponent() != nullptr ? static_cast<float>(getParentComponent()->getHeight()) : b.getHeight();
+    settings.setBoundsFloat(b.getX(), b.getY() + 0.03f * w, w, b.getHeight() - 0.03f * w);
+    const float t = 0.038f * parentHeight;
+    title.setCentredWithFont(b.getX() + w / 2, b.getY() + t, w / 2, t * 0.8f, fonts->regular);
+}
+
+TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSettings, bool showDspQuality)
+    : juce::AudioProcessorEditor(p),
+      baseProcessor(p),
+      product(p.getProduct()),
+      mainMenu(product, hasGateSettings),
+      aboutWindow(product, product.website),
+      preferencesWindow(product, std::make_unique<TWPreferencesComponent>(product, showDspQuality)),
+      preferencesPage(static_cast<TWPreferencesComponent&>(preferencesWindow.getContent())),
+      gateWindow(product, p.getParameterState()),
+      tunerButton(product, "TunerButton", "tuner_button_off_svg", "tuner_button_on_svg"),
+      tunerPopup(product),
+      newsFetch(p.getNewsAddress()),
+      newsManager(std::make_shared<WebsiteNewsManager>(product, &newsFetch))
+{
+    veil.setAlpha(veilAlpha);
+    veil.setRounded(false);
+    aboutWindow.productLabel.setText(product.name, juce::dontSendNotification);
+    PopupLabelSlider::showValuePopups =
+        !SettingsManager::getInstance(product)->getBool(TWSettingsComponent::hideValuePopupsKey);
+}
+
+TarnwellEditorBase::~TarnwellEditorBase()
+{
+    baseProcessor.getTunerEngine().enabled.store(false);
+}
+
+void TarnwellEditorBase::initEditor()
+{
+    wireMenu();
+    wireTuner();
+    veil.onClick = [this] { onBackgroundClicked(); };
+    addChildComponent(veil);
+    addAndMakeVisible(tunerButton);
+    addChildComponent(mainMenu);
+    for (juce::Component* popup :
+         std::initializer_list<juce::Component*>{&aboutWindow, &preferencesWindow, &gateWindow, &tunerPopup})
+        addChildComponent(popup);
+    newsManager->onNewsAvailable = [this](bool available) { setNotificationDotsVisible(available); };
+    WebsiteNewsManager::checkWebsiteNewsAsync(newsManager);
+}
+
+void TarnwellEditorBase::wireMenu()
+{
+    mainMenu.settingsItem.onClick = [this] { openPreferences(); };
+    mainMenu.gateItem.onClick = [this] { openGateSettings(); };
+    mainMenu.manualItem.onClick = [this]
+    {
+        hideMainMenu();
+        const auto manual = getUserManualFile();
+        if (manual.existsAsFile())
+            manual.startAsProcess();
+    };
+    mainMenu.aboutItem.onClick = [this] { openAbout(); };
+    mainMenu.productsItem.onClick = [this] { openProductsPage(); };
+
+    aboutWindow.onOpen = [this] { setPopupOpenFlag(aboutBit, true), setVeilVisible(true); };
+    aboutWindow.onClose = [this] { setPopupOpenFlag(aboutBit, false), hideVeilIfNoPopupOpen(); };
+    preferencesWindow.onOpen = [this] { setPopupOpenFlag(preferencesBit, true), setVeilVisible(true); };
+    preferencesWindow.onClose = [this] { setPopupOpenFlag(preferencesBit, false), hideVeilIfNoPopupOpen(); };
+    gateWindow.onOpen = [this] { setPopupOpenFlag(gateBit, true), setVeilVisible(true); };
+    gateWindow.onClose = [this] { setPopupOpenFlag(gateBit, false), hideVeilIfNoPopupOpen(); };
+
+    auto& settings = preferencesPage.settings;
+    settings.onInputModeChanged = [this](bool mono) { baseProcessor.setMonoInputMode(mono); };
+    settings.onDspQualityChanged = [this](bool high) { baseProcessor.setHighQuality(high); };
+    settings.onShowValuePopupsChanged = [](bool show) { PopupLabelSlider::showValuePopups = show; };
+}
+
+void TarnwellEditorBase::wireTuner()
+{
+    auto& engine = baseProcessor.getTunerEngine();
+    auto& display = tunerPopup.getTuner();
+    display.setReferencePitch(engine.referencePitch.load());
+    tunerButtonTexts.applyTo(tunerButton);
+    tunerButton.onClick = [this] { openTuner(); };
+    tunerPopup.onOpen = [this, &engine, &display]
+    {
+        setPopupOpenFlag(tunerPopupBit, true);
+        setVeilVisible(true);
+        placeTunerParts();
+        engine.enabled.store(true);
+        display.setMuteShown(engine.mute.load());
+    };
+    tunerPopup.onClose = [this, &engine]
+    {
+        setPopupOpenFlag(tunerPopupBit, false);
+        hideVeilIfNoPopupOpen();
+        engine.enabled.store(false);
+        tunerButton.setToggleState(false, juce::dontSendNotification);
+    };
+    display.onMuteChanged = [&engine](bool mute) { engine.mute.store(mute); };
+    display.onReferencePitchChanged = [&engine](float pitch) { engine.referencePitch.store(pitch); };
+}
+
+void TarnwellEditorBase::setVeilVisible(bool visible)
+{
+    if (veil.isVisible() == visible)
+        return;
+    if (visible)
+        veil.setBoundsFloat(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    veil.setVisible(visible);
+}
+
+void TarnwellEditorBase::setPopupOpenFlag(int bits, bool open)
+{
+    openPopupMask = open ? (openPopupMask | bits) : (openPopupMask & ~bits);
+}
+
+void TarnwellEditorBase::hideVeilIfNoPopupOpen()
+{
+    if (openPopupMask == 0)
+        setVeilVisible(false);
+}
+
+void TarnwellEditorBase::onBackgroundClicked()
+{
+    hideMainMenu();
+    for (TWPopupWindow* popup :
+         std::initializer_list<TWPopupWindow*>{&aboutWindow, &preferencesWindow, &gateWindow, &tunerPopup})
+        if (popup->isVisible())
+        {
+            popup->setVisible(false);
+            popup->onClose();
+        }
+    closeOwnPopups();
+    hideVeilIfNoPopupOpen();
+}
+
+void TarnwellEditorBase::showMainMenu()
+{
+    if (mainMenu.isVisible())
+        return;
+    mainMenu.setVisible(true);
+    mainMenu.toFront(false);
+    placeBurgerMenu();
+}
+
+void TarnwellEditorBase::hideMainMenu()
+{
+    if (mainMenu.isVisible())
+        mainMenu.setVisible(false);
+}
+
+void TarnwellEditorBase::openPreferences()
+{
+    hideMainMenu();
+    auto& settings = preferencesPage.settings;
+    settings.stereoAvailable = baseProcessor.getTotalNumInputChannels() > 1;
+    settings.updateAudioSection();
+    preferencesWindow.setVisible(true);
+    preferencesWindow.onOpen();
+    preferencesWindow.toFront(true);
+    placePreferences();
+}
+
+void TarnwellEditorBase::openGateSettings()
+{
+    hideMainMenu();
+    gateWindow.getPage().refreshGateState();
+    gateWindow.setVisible(true);
+    gateWindow.onOpen();
+    gateWindow.toFront(true);
+    placeGateWindow();
+}
+
+void TarnwellEditorBase::openAbout()
+{
+    hideMainMenu();
+    aboutWindow.setVisible(true);
+    aboutWindow.onOpen();
+    aboutWindow.toFront(true);
+    placeAboutWindow();
+}
+
+void TarnwellEditorBase::openTuner()
+{
+    juce::Logger::writeToLog("tuner button clicked");
+    tunerPopup.setVisible(true);
+    tunerPopup.toFront(true);
+    tunerPopup.onOpen();
+}
+
+juce::URL TarnwellEditorBase::getProductsPageUrl() const
+{
+    const juce::String site(product.website); // empty: the build names no web site
+    if (site.isEmpty())
+        return {};
+    juce::URL url(site + productsQuery + juce::String(product.settingsElementName));
+    return url.isWellFormed() ? url : juce::URL();
+}
+
+void TarnwellEditorBase::openProductsPage()
+{
+    hideMainMenu();
+    const auto url = getProductsPageUrl();
+    if (!url.isEmpty())
+        url.launchInDefaultBrowser();
+    newsManager->markProductsSeen();
+}
+
+juce::File TarnwellEditorBase::getUserManualFile() const
+{
+    return juce::File::getSpecialLocation(juce::File::globalApplicationsDirectory)
+        .getChildFile(product.maker)
+        .getChildFile(product.name)
+        .getChildFile(juce::String(product.name) + " - User Manual.pdf");
+}
+
+void TarnwellEditorBase::resized()
+{
+    if (getWidth() == 0 || fitting)
+        return;
+    int wanted = getWidth();
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds()))
+        wanted = sizing::limitWidthToDisplay(wanted, aspect, display->userArea.getHeight());
+    const auto size = sizing::nearestSize(supportedSizes, wanted);
+    if (size.x > 0 && (size.x != getWidth() || size.y != getHeight()))
+    {
+        juce::Logger::writeToLog("Setting size to: " + juce::String(size.x) + "x" + juce::String(size.y));
+        const juce::ScopedValueSetter<bool> once(fitting, true);
+        setSize(size.x, size.y);
+    }
+    layoutMainComponents();
+    placeShellParts();
+}
+
+void TarnwellEditorBase::placeShellParts()
+{
+    if (veil.isVisible())
+        veil.setBoundsFloat(0.0f, 0.0f, static_cast<float>(getWidth()), static_cast<float>(getHeight()));
+    placeBurgerMenu();
+    placeAboutWindow();
+    placePreferences();
+    placeGateWindow();
+    placeTunerParts();
+}
+
+void TarnwellEditorBase::placeBurgerMenu()
+{
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    float width = std::max(menuMinWidth, menuWidthRatio * H);
+    width = std::min(width, 0.9f * W);
+    const float itemHeight = menuItemShareOfWidth * width;
+    const float height = itemHeight * static_cast<float>(mainMenu.getItems().size()) / (1.0f - 0.04f);
+    mainMenu.setBoundsFloat(W - menuRightMargin * W - width, menuTopRatio * H, width, height);
+}
+
+void TarnwellEditorBase::placeAboutWindow()
+{
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    const float usable = usableShare * W;
+    const float w = usable >= aboutMinWidth ? std::max(aboutShareOfWidth * W, aboutMinWidth) : usable;
+    const float h = std::min(aboutAspect * w, 0.9f * H);
+    aboutWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
+}
+
+void TarnwellEditorBase::placePreferences()
+{
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    const float w = 0.62f * W, h = 0.62f * H;
+    preferencesWindow.setPlacement({h / w, 0.045f, -1.3f, 0.35f});
+    preferencesWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
+}
+
+void TarnwellEditorBase::placeGateWindow()
+{
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    const float w = 0.6f * W, h = 0.3f * W;
+    gateWindow.setPlacement({0.5f, 0.05f, -1.4f, 0.4f});
+    gateWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
+}
+
+void TarnwellEditorBase::placeTunerParts()
+{
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    const float s = 0.04328f * H;
+    tunerButton.setBoundsFloat(0.854f * W - 0.5f * s, getToolbarY() - 0.5f * s, s, s);
+    const float t = 0.957f * W, th = 0.317f * t;
+    tunerPopup.setBoundsFloat(0.5f * (W - t), 0.5f * (H - th), t, th);
+}
+
+void TarnwellEditorBase::checkDisplayScale()
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds());
+    if (display == nullptr)
+        return;
+    const float scale =
+        static_cast<float>(display->scale) * juce::Component::getApproximateScaleFactorForComponent(this);
+    if (display->userArea == lastDisplayArea && scale == lastDisplayScale)
+        return;
+    lastDisplayArea = display->userArea;
+    lastDisplayScale = scale;
+    highResolution = scale > 1.0f;
+    displayScaleChanged();
+    resized();
+    repaint();
+}
+
+void TarnwellEditorBase::tickDisplayScaleCheck()
+{
+    if (++displayCheckTicks < displayCheckEveryTicks)
+        return;
+    displayCheckTicks = 0;
+    checkDisplayScale();
+}
+
+void TarnwellEditorBase::updateTunerDisplay()
+{
+    if (!tunerPopup.isVisible())
+        return;
+    auto& engine = baseProcessor.getTunerEngine();
+    auto& display = tunerPopup.getTuner();
+    if (engine.silent.load())
+        display.countSilentTick();
+    else if (engine.isWindowReady())
+    {
+        display.setPitch(
+            pitchDetector.getPitch(engine.getWindow().data(), TunerEngine::windowSize, engine.getWindowSampleRate()));
+        engine.releaseWindow();
+    }
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The window shell of every amp editor: the dimming veil behind popups and the bookkeeping of which
+// popups are open, the main menu and its actions (preferences, gate page, products page, user manual,
+// about), the tuner's button and popup, the products notification and the window size: the size snaps
+// to a list of supported sizes, all of one aspect, within 0.9 of the display's height.
+//
+// The amp face derives from it, fills supportedSizes and aspect, and implements the hooks
+// (layoutMainComponents, getToolbarY, closeOwnPopups, setNotificationDotsVisible, displayScaleChanged).
+// It calls initEditor once, at the end of its own construction. Message thread only.
+#include "editor/shell/TWBurgerDropDownMenu.h"
+#include "processor/TonedialProcessorBase.h"
+#include "tools/tuner/PitchDetector.h"
+#include "tools/tuner/TunerDisplay.h"
+#include "ui/news/WebsiteNews.h"
+#include "ui/popups/TWAboutWindow.h"
+#include "ui/settings/TWGateSettings.h"
+#include "ui/settings/TWSettingsComponent.h"
+
+class TWPreferencesComponent : public FloatPrecisionComponent
+{
+public:
+    TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality);
+    TWSettingsComponent settings;
+    void resized() override;
+
+private:
+    FloatPrecisionLabel title{"preferencesTitle", "Audio Settings", juce::Justification::centred};
+    std::shared_ptr<TWFonts> fonts;
+    std::shared_ptr<TWColors> colours = getSharedTWColors();
+};
+
+class TarnwellEditorBase : public juce::AudioProcessorEditor
+{
+public:
+    // The bits of openPopupMask.
+    enum PopupBit
+    {
+        tunerPopupBit = 1,
+        preferencesBit = 4,
+        gateBit = 8,
+        ownPopupBit = 16, // the face's own popups: the cab menu and its messages
+        aboutBit = 32
+    };
+
+    static constexpr const char* productsQuery = "?utm_source=App&utm_medium=menu&utm_campaign=seeOurProducts&utm_id=";
+
+    TarnwellEditorBase(TonedialProcessorBase& processor, bool hasGateSettings, bool showDspQuality);
+    ~TarnwellEditorBase() override;
+
+    void resized() override;
+
+    void setVeilVisible(bool visible);
+    void setPopupOpenFlag(int bits, bool open);
+    int getOpenPopupMask() const noexcept { return openPopupMask; }
+    virtual void hideVeilIfNoPopupOpen();
+    // A click on the veil: the menu and every open popup close.
+    void onBackgroundClicked();
+
+    void showMainMenu();
+    void hideMainMenu();
+    void openPreferences();
+    void openGateSettings();
+    void openAbout();
+    void openTuner();
+    // The products page, and the notification marked as seen.
+    void openProductsPage();
+    // The products page's address with the product's query, or an empty URL without a web site.
+    juce::URL getProductsPageUrl() const;
+    juce::File getUserManualFile() const;
+
+    // The display check: the display's scale decides whether the skin is drawn at device pixels.
+    void checkDisplayScale();
+    void tickDisplayScaleCheck();
+    // One timer tick of the tuner: runs the detector on a ready window while the popup shows.
+    void updateTunerDisplay();
+
+    const juce::Array<juce::Point<int>>& getSupportedSizes() const noexcept { return supportedSizes; }
+    float getAspect() const noexcept { return aspect; }
+
+    TWBurgerDropDownMenu& getMainMenu() noexcept { return mainMenu; }
+    SolvaneBackgroundVeil& getVeil() noexcept { return veil; }
+    TWAboutWindow& getAboutWindow() noexcept { return aboutWindow; }
+    PopupWrapper& getPreferencesWindow() noexcept { return preferencesWindow; }
+    TWPreferencesComponent& getPreferencesPage() noexcept { return preferencesPage; }
+    TWGateSettingsWindow& getGateWindow() noexcept { return gateWindow; }
+    TunerPopupWindow& getTunerPopup() noexcept { return tunerPopup; }
+    SVGToggleButton& getTunerButton() noexcept { return tunerButton; }
+    WebsiteNewsManager& getNewsManager() noexcept { return *newsManager; }
+
+protected:
+    // Second phase, called by the face's constructor once its own parts exist.
+    void initEditor();
+
+    virtual void layoutMainComponents() = 0;
+    virtual float getToolbarY() const { return static_cast<float>(getHeight()) * 0.946f; }
+    virtual void closeOwnPopups() {}
+    virtual void setNotificationDotsVisible(bool visible) = 0;
+    virtual void displayScaleChanged() {}
+
+    // Right-aligned under the menu button: width and top as fractions of the editor's height.
+    float menuWidthRatio = 0.3434f;
+    float menuTopRatio = 0.05f;
+
+    juce::Array<juce::Point<int>> supportedSizes;
+    float aspect = 0.5f;
+    bool highResolution = true;
+
+    TonedialProcessorBase& baseProcessor;
+    const tonedial::ProductInfo& product;
+
+private:
+    void placeShellParts();
+    void placeBurgerMenu();
+    void placeAboutWindow();
+    void placePreferences();
+    void placeGateWindow();
+    void placeTunerParts();
+    void wireMenu();
+    void wireTuner();
+
+    SolvaneBackgroundVeil veil{0.0f};
+    TWBurgerDropDownMenu mainMenu;
+    TWAboutWindow aboutWindow;
+    PopupWrapper preferencesWindow;
+    TWPreferencesComponent& preferencesPage;
+    TWGateSettingsWindow gateWindow;
+    SVGToggleButton tunerButton;
+    TunerPopupWindow tunerPopup;
+    PitchDetector pitchDetector;
+    WebsiteNewsFetch newsFetch;
+    std::shared_ptr<WebsiteNewsManager> newsManager;
+    int openPopupMask = 0;
+    int displayCheckTicks = 0;
+    juce::Rectangle<int> lastDisplayArea;
+    float lastDisplayScale = 0.0f;
+    bool fitting = false;
+};

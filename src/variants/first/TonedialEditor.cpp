@@ -1,0 +1,227 @@
+#include "variants/first/TonedialEditor.h"
+
+#include "dsp/delay/MaxonDelayProcessor.h"
+#include "dsp/panner/PannerProcessor.h"
+
+namespace first
+{
+namespace
+{
+const juce::Identifier goToElevenProperty{"goToElevenButtonState"};
+}
+
+TonedialEditorBase::Config TonedialEditor::kelvorConfig()
+{
+    return {}; // the face's defaults are Kelvor's
+}
+
+juce::String TonedialEditor::panText(float value)
+{
+    if (value > 0.0f)
+        return "<" + juce::String(std::abs(value));
+    if (value < 0.0f)
+        return juce::String(std::abs(value)) + ">";
+    return "C";
+}
+
+TonedialEditor::TonedialEditor(TonedialProcessor& p)
+    : TonedialEditorBase(p, kelvorConfig()),
+      kelvor(p),
+      effects(p),
+      reflectionLeft("Lamp reflection", skin::decodeAsset(product, "Lamp_reflection_left_jpg")),
+      reflectionBottom("Lamp reflection bottom", skin::decodeAsset(product, "Lamp_reflection_bottom_jpg")),
+      backPanelButton("Back Panel", skin::decodeAsset(product, "Sticker_back_png"),
+                      skin::decodeAsset(product, "Sticker_back_hover_png")),
+      panValueLabel(product, colours->valueText, juce::Colours::black.withAlpha(0.0f),
+                    juce::Colours::black.withAlpha(0.5f), 0.75f),
+      backPanel(p, effects),
+      goToElevenLamp("Go To Eleven", skin::decodeAsset(product, "TWM_easterEgg_png"), true),
+      reverbOnListener(
+          effects.reverbOn.getParameterIndex() >= 0 ? &effects.reverbOn : nullptr, [this](float) { effectsChanged(); },
+          true),
+      delayOnListener(
+          &effects.delayOn, [this](float) { effectsChanged(); }, true)
+{
+    panSlider.setName("Pan");
+    panSlider.setTitle("Pan");
+    panSlider.setSliderStyle(juce::Slider::RotaryVerticalDrag);
+    panSlider.setWantsKeyboardFocus(true);
+    panSlider.setLookAndFeel(&panLookAndFeel);
+    addAndMakeVisible(panSlider);
+    addChildComponent(panValueLabel);
+    panValueLabel.decimals = 1;
+    panValueLabel.trimTrailingZero = false;
+    panValueLabel.valueToText = [](float v, int) { return panText(v); };
+    panSlider.setValueLabel(&panValueLabel);
+    panAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
+        parameters, tw::PannerProcessor::panParameterId.getParamID(), panSlider);
+    panSlider.updateValueLabel();
+    panLabel.setColour(juce::Label::textColourId, colours->labelText);
+    panLabel.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(panLabel);
+
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&reflectionLeft, &reflectionBottom, &backPanelButton, &goToElevenLamp})
+        addAndMakeVisible(c);
+    addChildComponent(backPanel);
+
+    fxGuiStateHandlers["channelConfig"] = [this](const juce::var&)
+    {
+        updatePanVisibility();
+        backPanel.updatePingPongAvailability();
+    };
+    fxGuiStateHandlers["monoInputMode"] = [this](const juce::var&) { updatePanVisibility(); };
+    fxGuiStateListener = std::make_unique<GuiStateListener>(p.getGuiState(), fxGuiStateHandlers);
+
+    if (!p.additionalState.hasProperty(goToElevenProperty))
+        p.additionalState.setProperty(goToElevenProperty, false, nullptr);
+    goToElevenLamp.setLit(p.additionalState.getProperty(goToElevenProperty));
+    goToElevenLamp.onClick = [this]
+    {
+        goToElevenLamp.setLit(!goToElevenLamp.isLit());
+        kelvor.additionalState.setProperty(goToElevenProperty, goToElevenLamp.isLit(), nullptr);
+    };
+
+    backPanelButton.onClick = [this] { kelvor.backPanelOpen.setValue(true); };
+    backPanelValue.referTo(p.backPanelOpen);
+    backPanelValue.addListener(this);
+    if (fxSwitch != nullptr)
+        fxSwitch->onClick = [this] { effects.setEffectsOn(fxSwitch->getToggleState()); };
+
+    // From the back: background, lamps, reflections, back panel, sticker, knob, corner lamp, the rest.
+    for (juce::Component* c : std::initializer_list<juce::Component*>{&goToElevenLamp, &mainKnob, &backPanelButton,
+                                                                      &backPanel, &reflectionBottom, &reflectionLeft})
+        c->toBack();
+    if (channelLamp != nullptr)
+        channelLamp->toBack();
+    if (fxLamp != nullptr)
+        fxLamp->toBack();
+    background.toBack();
+    finishStacking();
+
+    applyComponentNames();
+    effectsChanged();
+    updatePanVisibility();
+    updateLamps();
+    setFocusOrder(1);
+    // A project saved with the back panel showing opens on it.
+    showBackPanel(static_cast<bool>(backPanelValue.getValue()));
+    const int width = p.getUiWidth();
+    setSize(width, static_cast<int>(static_cast<float>(width) * aspect));
+    checkDisplayScale();
+    resized();
+}
+
+TonedialEditor::~TonedialEditor()
+{
+    backPanelValue.removeListener(this);
+    panSlider.setLookAndFeel(nullptr);
+}
+
+void TonedialEditor::valueChanged(juce::Value& value)
+{
+    showBackPanel(static_cast<bool>(value.getValue()));
+}
+
+void TonedialEditor::showBackPanel(bool back)
+{
+    juce::Component* front[] = {&mainKnob,        &powerSwitch,   channelLamp.get(), channelSwitch.get(),
+                                fxLamp.get(),     fxSwitch.get(), &reflectionLeft,   &reflectionBottom,
+                                &backPanelButton, &background,    &goToElevenLamp};
+    for (auto* c : front)
+        if (c != nullptr)
+        {
+            c->setVisible(!back);
+            c->setEnabled(!back);
+        }
+    backPanel.setVisible(back);
+    backPanel.setEnabled(back);
+    backPanelButton.setToggleState(back, juce::dontSendNotification);
+}
+
+void TonedialEditor::effectsChanged()
+{
+    const bool on = effects.anyEffectOn();
+    if (fxSwitch != nullptr && fxSwitch->getToggleState() != on)
+        fxSwitch->setToggleState(on, juce::dontSendNotification);
+    updateSwitchLamps();
+}
+
+void TonedialEditor::updatePanVisibility()
+{
+    const bool monoToStereo = kelvor.getChannelConfig() == ChannelConfig::monoToStereo;
+    for (juce::Component* c : std::initializer_list<juce::Component*>{&panSlider, &panLabel})
+    {
+        c->setVisible(monoToStereo);
+        c->setEnabled(monoToStereo);
+    }
+}
+
+void TonedialEditor::layoutControls()
+{
+    menuTopRatio = 0.555f;
+    const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
+    placeDesign(powerSwitch, 314, 597, 464, 583);
+    if (channelSwitch != nullptr)
+        placeDesign(*channelSwitch, 946, 840, 240, 236);
+    if (fxSwitch != nullptr)
+        placeDesign(*fxSwitch, 1266, 840, 252, 236);
+    if (channelLamp != nullptr)
+        placeDesign(*channelLamp, 947, 615, 252, 225);
+    if (fxLamp != nullptr)
+        placeDesign(*fxLamp, 1264, 617, 255, 223);
+    placeDesign(mainKnob, 1658, 664, 588, 546);
+    placeDesign(reflectionLeft, 0, 350, 229, 1237);
+    placeDesign(reflectionBottom, 230, 1503, 743, 84);
+    placeDesign(backPanelButton, 1912, 1260, 462, 192);
+    backPanel.setBoundsFloat(0.0f, 0.0f, W, H);
+    placeDesign(goToElevenLamp, 2069, 1179, 92, 80);
+    mainKnob.anchorX = 0.47f;
+    mainKnob.anchorY = -0.07f;
+
+    const float s = 0.035f * W, bubble = 0.85f * s;
+    panSlider.setBoundsFloat(0.51f * W - s / 2, 0.9545f * H - s / 2, s, s);
+    panValueLabel.labelWidth = 1.76f * bubble;
+    panValueLabel.labelHeight = bubble;
+    panValueLabel.gap = 0.2f * bubble;
+    panSlider.anchorX = 0.53f;
+    panSlider.anchorY = -0.07f;
+    panSlider.placeValueLabel();
+    const float lh = 0.0285f * H;
+    panLabel.setBoundsFloat(0.51f * W + 0.43f * lh, 0.9545f * H - lh / 2, 3 * lh, lh);
+    panLabel.setFont(fonts->medium.withHeight(lh * 0.8f));
+}
+
+void TonedialEditor::setBackgroundAlpha(float alpha)
+{
+    TonedialEditorBase::setBackgroundAlpha(alpha);
+    reflectionLeft.setOpacity(alpha);
+    reflectionBottom.setOpacity(alpha);
+}
+
+void TonedialEditor::applyComponentNames()
+{
+    TonedialEditorBase::applyComponentNames();
+    const ComponentTexts texts[] = {
+        {"Back Panel", "Show the back panel", "Turn the amplifier round to its delay and reverb."},
+        {"Pan", "Input pan", "Place the guitar between left and right in mono-to-stereo mode."},
+        {"Go To Eleven", "Go to eleven", "A lamp for those who need one more."}};
+    juce::Component* targets[] = {&backPanelButton, &panSlider, &goToElevenLamp};
+    for (size_t i = 0; i < std::size(texts); ++i)
+    {
+        texts[i].applyTo(*targets[i]);
+        targets[i]->setTitle(texts[i].name);
+    }
+}
+
+int TonedialEditor::setFocusOrder(int start)
+{
+    start = TonedialEditorBase::setFocusOrder(start);
+    for (juce::Component* c : std::initializer_list<juce::Component*>{&panSlider, &backPanelButton})
+    {
+        c->setWantsKeyboardFocus(true);
+        c->setExplicitFocusOrder(start++);
+    }
+    return backPanel.setFocusOrder(start);
+}
+} // namespace first

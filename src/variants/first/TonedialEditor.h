@@ -1,0 +1,59 @@
+#pragma once
+// Kelvor's editor: the amp face with Kelvor's skin and switches, the lamp reflections that light with
+// the power, the pan knob (shown in mono-to-stereo mode), the go-to-eleven lamp, and the back panel
+// with the delay and reverb, reached through the sticker on the front. Message thread only.
+#include "editor/face/TonedialEditorBase.h"
+#include "variants/first/BackPanel.h"
+
+namespace first
+{
+class TonedialEditor : public TonedialEditorBase, private juce::Value::Listener
+{
+public:
+    explicit TonedialEditor(TonedialProcessor& processor);
+    ~TonedialEditor() override;
+
+    static Config kelvorConfig();
+    // The pan bubble's text: "<25" pans left, "25>" right, "C" the centre.
+    static juce::String panText(float value);
+
+    BackPanelComponent& getBackPanel() noexcept { return backPanel; }
+    PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
+    PopupLabelSlider& getPanSlider() noexcept { return panSlider; }
+    PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
+    SkinImage& getLitOverlay() noexcept { return reflectionLeft; }
+    EffectsSwitchState& getEffectsState() noexcept { return effects; }
+    void updatePanVisibility();
+    void showBackPanel(bool back);
+
+protected:
+    void layoutControls() override;
+    float layoutRatioY() const override { return 0.9545f * static_cast<float>(getHeight()); }
+    float layoutRatioX1() const override { return 0.055f * static_cast<float>(getWidth()); }
+    float layoutRatioX2() const override { return 0.305f * static_cast<float>(getWidth()); }
+    float getToolbarY() const override { return 0.949f * static_cast<float>(getHeight()); }
+    void setBackgroundAlpha(float alpha) override;
+    void applyComponentNames() override;
+    int setFocusOrder(int start) override;
+
+private:
+    void valueChanged(juce::Value& value) override;
+    void effectsChanged();
+
+    TonedialProcessor& kelvor;
+    EffectsSwitchState effects;
+    SkinImage reflectionLeft, reflectionBottom;
+    PanelSwitchButton backPanelButton;
+    SwivetteLookAndFeel panLookAndFeel;
+    TWSliderValueLabel panValueLabel;
+    PopupLabelSlider panSlider;
+    SolvaneLabel panLabel{"Input Pan", "PAN", juce::Justification::centred};
+    BackPanelComponent backPanel;
+    PedalLamp goToElevenLamp;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> panAttachment;
+    ParameterListener reverbOnListener, delayOnListener;
+    GuiStateHandlers fxGuiStateHandlers;
+    std::unique_ptr<GuiStateListener> fxGuiStateListener;
+    juce::Value backPanelValue;
+};
+} // namespace first

@@ -1,0 +1,136 @@
+// What the user does on the face reaches the processor's parameters, and what the host does to the
+// parameters (automation, a restored project) reaches the face.
+#include "EditorFixture.h"
+
+#include "core/parameters/ParameterIds.h"
+
+namespace ids = tonedial::ids;
+
+TEST_F(EditorFixture, DraggingTheGainKnobUpRaisesAmpGain)
+{
+    auto& knob = editor().getMainKnob();
+    const float before = plain(ids::ampGain.getParamID());
+    const auto centre = knob.getLocalBounds().toFloat().getCentre();
+    drag(knob, centre, centre.translated(0.0f, -120.0f));
+    EXPECT_GT(plain(ids::ampGain.getParamID()), before + 0.5f);
+    EXPECT_FLOAT_EQ(static_cast<float>(knob.getValue()), plain(ids::ampGain.getParamID()));
+}
+
+TEST_F(EditorFixture, KnobKeysReachTheRangeEndsAndTheDefault)
+{
+    auto& knob = editor().getMainKnob();
+    auto& gain = parameter(ids::ampGain.getParamID());
+    knob.keyPressed(juce::KeyPress(juce::KeyPress::endKey));
+    EXPECT_FLOAT_EQ(gain.getValue(), 1.0f);
+    knob.keyPressed(juce::KeyPress(juce::KeyPress::homeKey));
+    EXPECT_FLOAT_EQ(gain.getValue(), 0.0f);
+    knob.keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
+    EXPECT_FLOAT_EQ(gain.getValue(), gain.getDefaultValue());
+}
+
+TEST_F(EditorFixture, DraggingAFaderChangesItsVolume)
+{
+    auto& fader = editor().getOutputFader();
+    const float before = plain(ids::outputVolume.getParamID());
+    const auto b = fader.getLocalBounds().toFloat();
+    drag(fader, fader.handleArea().getCentre(), {b.getX(), b.getCentreY()});
+    EXPECT_LT(plain(ids::outputVolume.getParamID()), before);
+    EXPECT_FLOAT_EQ(parameter(ids::outputVolume.getParamID()).getValue(), 0.0f);
+}
+
+TEST_F(EditorFixture, ClickingSwitchesTogglesPowerAndPedal)
+{
+    auto& power = parameter(ids::power.getParamID());
+    const float powerBefore = power.getValue();
+    clickCentre(editor().getPowerSwitch());
+    EXPECT_NE(power.getValue(), powerBefore);
+
+    auto& pedal = parameter(ids::channel.getParamID());
+    const float pedalBefore = pedal.getValue();
+    clickCentre(*editor().getChannelSwitch());
+    EXPECT_NE(pedal.getValue(), pedalBefore);
+}
+
+TEST_F(EditorFixture, ClicksWithCtrlHeldChangeNothing)
+{
+    auto& power = parameter(ids::power.getParamID());
+    const float before = power.getValue();
+    clickCentre(editor().getPowerSwitch(), juce::ModifierKeys::ctrlModifier);
+    EXPECT_EQ(power.getValue(), before);
+}
+
+TEST_F(EditorFixture, AutomationMovesTheControls)
+{
+    auto& gain = parameter(ids::ampGain.getParamID());
+    gain.setValueNotifyingHost(0.25f);
+    pumpMessages(50);
+    EXPECT_NEAR(editor().getMainKnob().valueToProportionOfLength(editor().getMainKnob().getValue()), 0.25, 1e-3);
+
+    auto& power = parameter(ids::power.getParamID());
+    power.setValueNotifyingHost(0.0f);
+    pumpMessages(400); // the power listener polls
+    EXPECT_FALSE(editor().getPowerSwitch().getToggleState());
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 0.0f) << "without a fade-out the light goes at once";
+}
+
+TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
+{
+    juce::MemoryBlock saved;
+    parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.8f);
+    parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.1f);
+    processor.getStateInformation(saved);
+    parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.2f);
+    parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.9f);
+    pumpMessages(50);
+
+    processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    pumpMessages(100);
+    auto& knob = editor().getMainKnob();
+    auto& fader = editor().getInputFader();
+    EXPECT_NEAR(knob.valueToProportionOfLength(knob.getValue()), 0.1, 1e-3);
+    EXPECT_NEAR(fader.valueToProportionOfLength(fader.getValue()), 0.8, 1e-3);
+}
+
+// The fade is stepped by hand here: no message loop runs, so only these ticks happen.
+TEST_F(EditorFixture, PowerOnFadesTheLightInAfterItsDelay)
+{
+    constexpr int delayTicks = 5, fadeTicks = 52; // Kelvor's figures
+    auto& power = parameter(ids::power.getParamID());
+    power.setValueNotifyingHost(0.0f);
+    editor().updateLamps();
+    ASSERT_FLOAT_EQ(editor().getBackgroundAlpha(), 0.0f);
+
+    power.setValueNotifyingHost(1.0f);
+    editor().onPowerChanged();
+    for (int tick = 0; tick < delayTicks; ++tick)
+        editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 0.0f);
+    editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 1.0f / fadeTicks);
+    for (int tick = 1; tick < fadeTicks + 3; ++tick)
+        editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(editor().getPowerSwitch().getFadeAlpha(), 1.0f);
+}
+
+TEST_F(EditorFixture, MetersFollowPeaksDecayAndHoldTheClipMark)
+{
+    auto& meter = editor().getMeter(0);
+    meter.setLevel(1.0f);
+    EXPECT_TRUE(meter.isClipping());
+    meter.setLevel(0.5f);
+    EXPECT_FLOAT_EQ(meter.getLevel(), 0.95f);
+    meter.setLevel(0.5f);
+    EXPECT_FLOAT_EQ(meter.getLevel(), 0.95f * 0.95f);
+    for (int update = 3; update < LevelMeter::clipHoldUpdates; ++update)
+        meter.setLevel(update % 2 == 0 ? 0.2f : 0.3f);
+    EXPECT_TRUE(meter.isClipping()) << "lit through 59 updates after the clip";
+    meter.setLevel(0.25f);
+    EXPECT_FALSE(meter.isClipping());
+}
+
+TEST_F(EditorFixture, PublishedPeaksReachTheMeters)
+{
+    processor.getGuiState().setProperty("outputPeakL", 0.5f, nullptr);
+    EXPECT_FLOAT_EQ(editor().getMeter(2).getLevel(), 0.5f);
+}
