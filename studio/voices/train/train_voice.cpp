@@ -7,8 +7,9 @@
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
 // an exponential average of the weights (which is what gets evaluated and written). A third of the
-// streams start at a phrase's beginning from a zero state and are scored from the first sample, so
-// the start-up is trained; the rest start mid-phrase and are scored after a warm-up. Every minute it
+// streams start at a phrase's beginning from a zero state, after up to a second of silence, and are
+// scored from the first sample, so the start-up is trained; the rest start mid-phrase and are scored
+// after a warm-up. Every minute it
 // prints the held-out error and writes a checkpoint; run it again with the same arguments to resume.
 // The time budget counts training time only and carries over a resume.
 
@@ -35,8 +36,9 @@ namespace
 {
 constexpr int windowSteps = 1024;
 constexpr int batchStreams = 16;
-constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before it is scored
-constexpr int weightBlock = 256;    // samples per loss-weight block
+constexpr long longestLeadIn = 96000; // samples of silence before a phrase start: up to 1 s
+constexpr int midPhraseMask = 2048;   // samples a mid-phrase stream runs before it is scored
+constexpr int weightBlock = 256;      // samples per loss-weight block
 constexpr int warmUpIterations = 200;
 constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
 constexpr float averageDecay = 0.998f;
@@ -91,11 +93,17 @@ std::string readText(const std::string& path)
     return text.str();
 }
 
+// One stream of the batch. A stream that starts at a phrase's beginning first runs `leadIn` samples
+// of silence (target silence too: the circuit idles at exactly zero), so that settling from a zero
+// state through a long silence is trained, as after the engine's warm-up.
 struct Stream
 {
     size_t position = 0, end = 0;
-    long age = 0, mask = 0;
+    long age = 0, mask = 0, leadIn = 0;
     bool fresh = true;
+
+    // Data index of window sample t, or -1 while still in the lead-in.
+    long at(int t) const { return t < leadIn ? -1 : static_cast<long>(position) + (t - leadIn); }
 };
 
 // Everything a resumed run needs, written whole or not at all.
@@ -329,11 +337,13 @@ int main(int argc, char** argv)
                 {
                     s.position = begin;
                     s.mask = 0;
+                    s.leadIn = static_cast<long>(random() % longestLeadIn);
                 }
                 else
                 {
                     s.position = begin + random() % (end - begin - 4 * windowSteps);
                     s.mask = midPhraseMask;
+                    s.leadIn = 0;
                 }
             }
 
@@ -352,9 +362,12 @@ int main(int argc, char** argv)
             for (int t = 0; t < windowSteps; ++t)
                 for (int s = 0; s < perThread; ++s)
                 {
-                    const size_t at = streams[static_cast<size_t>(first + s)].position + static_cast<size_t>(t);
-                    signal[static_cast<size_t>(t * perThread + s)] = train.signal[at];
-                    knob[static_cast<size_t>(t * perThread + s)] = train.knob[at];
+                    const Stream& stream = streams[static_cast<size_t>(first + s)];
+                    const long at = stream.at(t);
+                    signal[static_cast<size_t>(t * perThread + s)] =
+                        at < 0 ? 0.0f : train.signal[static_cast<size_t>(at)];
+                    knob[static_cast<size_t>(t * perThread + s)] =
+                        train.knob[at < 0 ? stream.position : static_cast<size_t>(at)];
                 }
             const std::vector<float>& y =
                 windows[static_cast<size_t>(thread)].forward(state.net, signal.data(), knob.data(), st);
@@ -363,9 +376,10 @@ int main(int argc, char** argv)
                 for (int s = 0; s < perThread; ++s)
                 {
                     const Stream& stream = streams[static_cast<size_t>(first + s)];
-                    const size_t at = stream.position + static_cast<size_t>(t);
-                    const float w = stream.age + t < stream.mask ? 0.0f : weights[at / weightBlock];
-                    const float e = y[static_cast<size_t>(t * perThread + s)] - train.target[at];
+                    const long at = stream.at(t);
+                    const size_t data = at < 0 ? stream.position : static_cast<size_t>(at);
+                    const float w = stream.age + t < stream.mask ? 0.0f : weights[data / weightBlock];
+                    const float e = y[static_cast<size_t>(t * perThread + s)] - (at < 0 ? 0.0f : train.target[data]);
                     loss += w * e * e;
                     gradient[static_cast<size_t>(t * perThread + s)] = 2.0f * w * e / (batchStreams * windowSteps);
                 }
@@ -382,7 +396,8 @@ int main(int argc, char** argv)
             t.join();
         for (Stream& s : streams)
         {
-            s.position += windowSteps;
+            s.position += static_cast<size_t>(std::max(0L, windowSteps - s.leadIn));
+            s.leadIn = std::max(0L, s.leadIn - windowSteps);
             s.age += windowSteps;
             s.fresh = false;
         }
