@@ -39,6 +39,25 @@ TEST(VoiceChoice, QlxPicksModeAndPedal)
     EXPECT_EQ(playingVoice(qlx), 7);
 }
 
+TEST(VoiceChoice, EveryQlxVoiceIsReachableAndComesBackWithTheProject)
+{
+    for (int mode = 0; mode < 4; ++mode)
+        for (const bool pedal : {false, true})
+        {
+            juce::MemoryBlock saved;
+            {
+                second::TonedialProcessor qlx;
+                set(qlx, tonedial::ids::mode, (float)mode);
+                set(qlx, tonedial::ids::channel, pedal ? 1.0f : 0.0f);
+                EXPECT_EQ(playingVoice(qlx), 2 * mode + (pedal ? 1 : 0));
+                qlx.getStateInformation(saved);
+            }
+            second::TonedialProcessor restored;
+            restored.setStateInformation(saved.getData(), (int)saved.getSize());
+            EXPECT_EQ(playingVoice(restored), 2 * mode + (pedal ? 1 : 0)) << mode << " " << pedal;
+        }
+}
+
 TEST(VoiceChoice, OstrelPicksItsChannelAndRestoresIt)
 {
     juce::MemoryBlock saved;
