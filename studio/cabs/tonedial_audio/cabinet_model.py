@@ -146,7 +146,6 @@ class Microphone:
 
 
 DYNAMIC_CARDIOID = Microphone(0.5, 70.0, 0.6, 5200.0, 4.5, 1.6, 10500.0, 0.9)
-RIBBON = Microphone(0.0, 160.0, 0.5, 3000.0, 0.5, 0.8, 7500.0, 0.6)  # bass cut on, for close work
 CONDENSER_CARDIOID = Microphone(0.5, 40.0, 0.7, 11000.0, 3.0, 1.4, 17000.0, 0.8)
 
 

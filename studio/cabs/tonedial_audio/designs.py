@@ -62,13 +62,13 @@ CABINETS = (
                 model.DYNAMIC_CARDIOID, model.Placement(0.03, 0.025)),
         MODERN),
     BuiltInCabinet(
-        "kelvor/Kelvor_Vint_IR_v2.wav", "Kelvor Vintage: open-back 2x12, ribbon a hand's width off the cone",
-        _design("Kelvor Vintage", (97.65, 2.482, 0.7841e-3, 1590.0, 2896.0, 0.4869, 0.9, 0.624, 0.5, 2.979), OPEN_TWO_BY_TWELVE,
-                model.RIBBON, model.Placement(0.06, 0.14), COMBO_ROOM),
+        "kelvor/Kelvor_Vint_IR_v2.wav", "Kelvor Vintage: open-back 2x12, dynamic off the cone's outer half",
+        _design("Kelvor Vintage", (115.0, 2.5, 0.9e-3, 900.0, 2391.0, 0.6335, 0.9, 0.8733, 0.5, 3.456), OPEN_TWO_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.08, 0.05), COMBO_ROOM),
         VINTAGE),
     BuiltInCabinet(
         "kelvor/Kelvor_Lead_IR_v4.wav", "Kelvor Lead: closed 4x12, dynamic a little way out on the cone",
-        _design("Kelvor Lead", (115.0, 1.028, 0.15e-3, 1350.0, 10000.0, 0.8, 0.745, 0.1561, 4.022, 7.648), CLOSED_FOUR_BY_TWELVE,
+        _design("Kelvor Lead", (115.0, 1.241, 0.15e-3, 1345.0, 10870.0, 0.8, 0.7523, 0.18, 2.471, 8.318), CLOSED_FOUR_BY_TWELVE,
                 model.DYNAMIC_CARDIOID, model.Placement(0.05, 0.025)),
         LEAD),
     BuiltInCabinet(
@@ -78,7 +78,7 @@ CABINETS = (
         MODERN),
     BuiltInCabinet(
         "qlx/KDT_Vint_IR_v2.wav", "QLX Vintage: open-back 1x12 combo, dynamic near the surround",
-        _design("QLX Vintage", (112.4, 2.5, 0.7206e-3, 900.0, 2367.0, 0.6719, 0.9, 0.7795, 0.5, 4.972), OPEN_ONE_BY_TWELVE,
+        _design("QLX Vintage", (115.0, 2.5, 0.9e-3, 900.0, 2289.0, 0.6792, 0.9, 0.7463, 0.5, 3.974), OPEN_ONE_BY_TWELVE,
                 model.DYNAMIC_CARDIOID, model.Placement(0.09, 0.03), COMBO_ROOM),
         VINTAGE),
     BuiltInCabinet(
