@@ -14,10 +14,12 @@ signal is what the engine hands its network: after the chain's pre-clipper, at 9
 also carries a knob trajectory (position 0..1) that moves and rests.
 
 Writes into DIR (default studio/voices/.cache/guitar): train.f32, train_knob.f32, train_phrases.txt,
-heldout.f32, heldout_phrases.txt (raw little-endian float32; a phrase file lists start samples).
+heldout.f32, heldout_phrases.txt (raw little-endian float32; a phrase file lists start samples),
+and removes the circuit outputs cached for an earlier set (DIR/targets).
 """
 import argparse
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -306,6 +308,8 @@ def main():
     heldout, _, starts = render(heldout_players, np.random.default_rng(7), HELDOUT_PHRASES, 0.0, False)
     heldout.tofile(os.path.join(args.out, "heldout.f32"))
     np.savetxt(os.path.join(args.out, "heldout_phrases.txt"), starts, fmt="%d")
+    # Circuit outputs rendered from an earlier set no longer belong to this one.
+    shutil.rmtree(os.path.join(args.out, "targets"), ignore_errors=True)
     print(f"train {len(train) / RATE:.0f} s, held-out {len(heldout) / RATE:.0f} s in {args.out}")
 
 
