@@ -38,6 +38,7 @@ private:
 int runStandaloneApplication(int argc, char* argv[], TonedialPluginHolder::Factory factory)
 {
     productFactory = factory;
-    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return new StandaloneApplication(); };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+    { return new StandaloneApplication(); };
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
 }

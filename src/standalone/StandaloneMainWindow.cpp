@@ -101,11 +101,11 @@ void StandaloneToolLayer::setPopupOpen(int bit, bool open)
         veil.setBoundsFloat(0, 0, (float)getWidth(), (float)getHeight());
         veil.setVisible(true);
         veil.toFront(false);
-        for (juce::Component* popup : {static_cast<juce::Component*>(&recorder.recordingPopup),
-                                       static_cast<juce::Component*>(&recorder.confirmDeletePopup),
-                                       static_cast<juce::Component*>(&metronome.popup),
-                                       static_cast<juce::Component*>(&metronome.trainerPopup),
-                                       static_cast<juce::Component*>(&settingsWindow)})
+        for (juce::Component* popup :
+             {static_cast<juce::Component*>(&recorder.recordingPopup),
+              static_cast<juce::Component*>(&recorder.confirmDeletePopup),
+              static_cast<juce::Component*>(&metronome.popup), static_cast<juce::Component*>(&metronome.trainerPopup),
+              static_cast<juce::Component*>(&settingsWindow)})
             if (popup->isVisible())
                 popup->toFront(false);
     }

@@ -16,8 +16,8 @@ std::unique_ptr<juce::PropertiesFile> openSettings(const juce::String& productNa
     options.filenameSuffix = ".settings";
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     options.millisecondsBeforeSaving = -1; // written when asked, not by a timer
-    const auto file = tonedial::folders::productSettingsFolder(productName).getChildFile(
-        TonedialPluginHolder::settingsFileName);
+    const auto file =
+        tonedial::folders::productSettingsFolder(productName).getChildFile(TonedialPluginHolder::settingsFileName);
     file.getParentDirectory().createDirectory();
     return std::make_unique<juce::PropertiesFile>(file, options);
 }
@@ -120,12 +120,24 @@ void TonedialPluginHolder::valueChanged(juce::Value&)
 }
 
 void TonedialPluginHolder::audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs,
-                                                             float* const* outputs, int numOutputs, int numSamples,
-                                                             const juce::AudioIODeviceCallbackContext& context)
+                                                            float* const* outputs, int numOutputs, int numSamples,
+                                                            const juce::AudioIODeviceCallbackContext& context)
 {
-    const bool muted = inputMuted.load() && numSamples <= silence.getNumSamples();
-    player.audioDeviceIOCallbackWithContext(muted ? silentInputs.data() : inputs, numInputs, outputs, numOutputs,
-                                            numSamples, context);
+    if (!inputMuted.load())
+    {
+        player.audioDeviceIOCallbackWithContext(inputs, numInputs, outputs, numOutputs, numSamples, context);
+        return;
+    }
+    if (numSamples <= silence.getNumSamples() && numInputs <= (int)silentInputs.size())
+    {
+        player.audioDeviceIOCallbackWithContext(silentInputs.data(), numInputs, outputs, numOutputs, numSamples,
+                                                context);
+        return;
+    }
+    // A block longer than the silence prepared: better quiet than the input.
+    for (int ch = 0; ch < numOutputs; ++ch)
+        if (outputs[ch] != nullptr)
+            juce::FloatVectorOperations::clear(outputs[ch], numSamples);
 }
 
 void TonedialPluginHolder::audioDeviceAboutToStart(juce::AudioIODevice* device)

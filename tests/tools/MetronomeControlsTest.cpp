@@ -1,5 +1,5 @@
-#include "../ui/TestProduct.h"
 #include "tools/metronome/MetronomeControls.h"
+#include "../ui/TestProduct.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "RecordingTestSupport.h"
-#include "../ui/TestProduct.h"
-#include "core/settings/SettingsManager.h"
 #include "tools/recorder/RecorderControls.h"
+#include "../ui/TestProduct.h"
+#include "RecordingTestSupport.h"
+#include "core/settings/SettingsManager.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,8 @@ inline void writeStereoTake(const juce::File& file)
     for (int i = 0; i < takeSamples; ++i)
     {
         take.setSample(0, i, amplitude * (float)std::sin(juce::MathConstants<double>::twoPi * leftHz * i / sampleRate));
-        take.setSample(1, i, amplitude * (float)std::sin(juce::MathConstants<double>::twoPi * rightHz * i / sampleRate));
+        take.setSample(1, i,
+                       amplitude * (float)std::sin(juce::MathConstants<double>::twoPi * rightHz * i / sampleRate));
     }
     file.getParentDirectory().createDirectory();
     file.deleteFile();

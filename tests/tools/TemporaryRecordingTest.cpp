@@ -1,8 +1,8 @@
-#include "RecordingTestSupport.h"
+#include "tools/recorder/TemporaryRecording.h"
 #include "../ui/TestProduct.h"
+#include "RecordingTestSupport.h"
 #include "core/folders/UserFolders.h"
 #include "core/settings/SettingsManager.h"
-#include "tools/recorder/TemporaryRecording.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +37,17 @@ TEST(TemporaryRecording, EnteredNamesBecomeSafeFileNamesInsideTheFolder)
         const char* entered;
         const char* safe;
     } cases[] = {
-        {"riff", "riff"},           {"a/b\\c", "a_b_c"},   {"../../etc/passwd", "____etc_passwd"},
-        {"..", "_"},                {"what?*<>|\":", "what_______"}, {"  ", "riff"},
-        {"", "riff"},               {".hidden", "_hidden"}, {"take.", "take"},
-        {"CON", "CON_"},            {"tab\there", "tab_here"},
+        {"riff", "riff"},
+        {"a/b\\c", "a_b_c"},
+        {"../../etc/passwd", "____etc_passwd"},
+        {"..", "_"},
+        {"what?*<>|\":", "what_______"},
+        {"  ", "riff"},
+        {"", "riff"},
+        {".hidden", "_hidden"},
+        {"take.", "take"},
+        {"CON", "CON_"},
+        {"tab\there", "tab_here"},
     };
     const auto folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("takes");
     for (const auto& c : cases)

@@ -151,8 +151,8 @@ void MetronomeControls::wirePopup()
     popup.onBeatsChanged = [this](int wished)
     {
         if (engine != nullptr && wished != engine->requestedBeats.load())
-            engine->requestedBeats.store(juce::jlimit(MetronomePopupDotsComponent::minDots,
-                                                      MetronomePopupDotsComponent::maxDots, wished));
+            engine->requestedBeats.store(
+                juce::jlimit(MetronomePopupDotsComponent::minDots, MetronomePopupDotsComponent::maxDots, wished));
         popup.numberOfBeats = engine != nullptr ? engine->requestedBeats.load() : defaultBeats;
         popup.dotsComponent.setNumberOfDots(popup.numberOfBeats);
         popup.updateBeatsDisplay();

@@ -262,9 +262,9 @@ MetronomeTrainerPopupWindow::MetronomeTrainerPopupWindow(const tonedial::Product
 
 void MetronomeTrainerPopupWindow::addComponents()
 {
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&firstLabel, &secondLabel, &thirdLabel,
-                                                                      &increaseValueLabel, &increaseSlider,
-                                                                      &intervalValueLabel, &intervalSlider, &tickButton})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&firstLabel, &secondLabel, &thirdLabel, &increaseValueLabel,
+                                                 &increaseSlider, &intervalValueLabel, &intervalSlider, &tickButton})
         addAndMakeVisible(*c);
     for (auto* label : {&increaseValueLabel, &intervalValueLabel})
     {

@@ -99,8 +99,8 @@ void MetronomeClickIndicator::paintButton(juce::Graphics& g, bool highlighted, b
     const juce::Point<float> centre(x + 0.5f * w, y + h - 0.5f * d1 - 0.5f * s);
     const auto circle = [&](float d) { return juce::Rectangle<float>(d, d).withCentre(centre); };
 
-    const auto current = stateColour(highlighted, down, colours->accentMark, colours->accentMarkHover,
-                                     colours->accentMarkDown);
+    const auto current =
+        stateColour(highlighted, down, colours->accentMark, colours->accentMarkHover, colours->accentMarkDown);
     if (isAccented)
     {
         const float x1 = x + 0.4f * w, cy = y + 0.13f * h;
@@ -109,8 +109,8 @@ void MetronomeClickIndicator::paintButton(juce::Graphics& g, bool highlighted, b
         chevron.lineTo(x1 + 0.2f * w, cy);
         chevron.lineTo(x1, cy + 0.1f * h);
         g.setColour(current);
-        g.strokePath(chevron, juce::PathStrokeType(0.03f * h, juce::PathStrokeType::curved,
-                                                   juce::PathStrokeType::rounded));
+        g.strokePath(chevron,
+                     juce::PathStrokeType(0.03f * h, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         g.drawEllipse(circle(d1), s);
     }
     if (isLit)
@@ -119,9 +119,9 @@ void MetronomeClickIndicator::paintButton(juce::Graphics& g, bool highlighted, b
         g.fillEllipse(circle(d2));
         return;
     }
-    g.setColour(isAccented ? colours->dotRing
-                           : stateColour(highlighted, down, colours->dotRing, colours->dotRingHover,
-                                         colours->dotRingDown));
+    g.setColour(isAccented
+                    ? colours->dotRing
+                    : stateColour(highlighted, down, colours->dotRing, colours->dotRingHover, colours->dotRingDown));
     g.drawEllipse(circle(d3), s);
 }
 
@@ -190,33 +190,30 @@ void MetronomeSignButton::paintButton(juce::Graphics& g, bool highlighted, bool 
     const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
     switch (sign)
     {
-        case Sign::play:
-        {
-            constexpr float halfHeightOfSide = 0.3464f; // a side of 0.4 h times sin 60 degrees
-            g.setColour(stateColour(highlighted, down, colours->playSign, colours->playSignHover,
-                                    colours->playSignDown));
-            juce::Path triangle;
-            triangle.addTriangle(x + 0.5f * (w - halfHeightOfSide * h), y + 0.3f * h,
-                                 x + 0.5f * (w - halfHeightOfSide * h), y + 0.7f * h,
-                                 x + 0.5f * (w + halfHeightOfSide * h), y + 0.5f * h);
-            g.fillPath(triangle);
-            break;
-        }
-        case Sign::pause:
-            g.setColour(stateColour(highlighted, down, colours->playSign, colours->playSignHover,
-                                    colours->playSignDown));
-            for (float centre : {0.35f, 0.65f})
-                g.fillRect(x + centre * w - 0.05f * h, y + 0.3f * h, 0.1f * h, 0.4f * h);
-            break;
-        case Sign::plus:
-        case Sign::minus:
-            g.setColour(!isEnabled() ? colours->signDisabled
-                                     : stateColour(highlighted, down, colours->sign, colours->signHover,
-                                                   colours->signDown));
-            g.fillRect(juce::Rectangle<float>(0.4f * h, 0.06f * h).withCentre(b.getCentre()));
-            if (sign == Sign::plus)
-                g.fillRect(juce::Rectangle<float>(0.06f * h, 0.4f * h).withCentre(b.getCentre()));
-            break;
+    case Sign::play:
+    {
+        constexpr float halfHeightOfSide = 0.3464f; // a side of 0.4 h times sin 60 degrees
+        g.setColour(stateColour(highlighted, down, colours->playSign, colours->playSignHover, colours->playSignDown));
+        juce::Path triangle;
+        triangle.addTriangle(x + 0.5f * (w - halfHeightOfSide * h), y + 0.3f * h, x + 0.5f * (w - halfHeightOfSide * h),
+                             y + 0.7f * h, x + 0.5f * (w + halfHeightOfSide * h), y + 0.5f * h);
+        g.fillPath(triangle);
+        break;
+    }
+    case Sign::pause:
+        g.setColour(stateColour(highlighted, down, colours->playSign, colours->playSignHover, colours->playSignDown));
+        for (float centre : {0.35f, 0.65f})
+            g.fillRect(x + centre * w - 0.05f * h, y + 0.3f * h, 0.1f * h, 0.4f * h);
+        break;
+    case Sign::plus:
+    case Sign::minus:
+        g.setColour(!isEnabled()
+                        ? colours->signDisabled
+                        : stateColour(highlighted, down, colours->sign, colours->signHover, colours->signDown));
+        g.fillRect(juce::Rectangle<float>(0.4f * h, 0.06f * h).withCentre(b.getCentre()));
+        if (sign == Sign::plus)
+            g.fillRect(juce::Rectangle<float>(0.06f * h, 0.4f * h).withCentre(b.getCentre()));
+        break;
     }
 }
 
@@ -241,17 +238,17 @@ const char* MetronomePopupCircleTextButton::iconName() const
 {
     switch (kind)
     {
-        case Kind::note:
-            return iconState == 0   ? "note_quarter_svg"
-                   : iconState == 1 ? "note_eight_svg"
-                   : iconState == 2 ? "note_sixteenth_svg"
-                                    : "note_triplet_svg";
-        case Kind::sound:
-            return iconState == 0 ? "sound_1_button_svg" : iconState == 1 ? "sound_2_button_svg" : "sound_3_button_svg";
-        case Kind::trainer:
-            return iconState != 0 || isOn ? "speed_trainer_button_on_svg" : "speed_trainer_button_svg";
-        case Kind::volume:
-            return isOn ? "volume_button_on_svg" : "volume_button_svg";
+    case Kind::note:
+        return iconState == 0   ? "note_quarter_svg"
+               : iconState == 1 ? "note_eight_svg"
+               : iconState == 2 ? "note_sixteenth_svg"
+                                : "note_triplet_svg";
+    case Kind::sound:
+        return iconState == 0 ? "sound_1_button_svg" : iconState == 1 ? "sound_2_button_svg" : "sound_3_button_svg";
+    case Kind::trainer:
+        return iconState != 0 || isOn ? "speed_trainer_button_on_svg" : "speed_trainer_button_svg";
+    case Kind::volume:
+        return isOn ? "volume_button_on_svg" : "volume_button_svg";
     }
     return "";
 }
@@ -321,7 +318,8 @@ void MetronomeTrainerTickToggleButton::paintButton(juce::Graphics& g, bool, bool
     g.setColour(colours->lit);
     g.drawRoundedRectangle(b.reduced(thickness / 2), 0.05f * b.getHeight(), thickness);
     if (getToggleState())
-        g.strokePath(tick, juce::PathStrokeType(thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(tick,
+                     juce::PathStrokeType(thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 MetronomeAnimatedIconButton::MetronomeAnimatedIconButton(const tonedial::ProductInfo& product)

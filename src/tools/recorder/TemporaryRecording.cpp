@@ -22,8 +22,7 @@ juce::String describe(const juce::File& f)
 } // namespace
 
 TemporaryRecording::TemporaryRecording(const tonedial::ProductInfo& productInfo)
-    : product(productInfo),
-      file(tonedial::folders::productScratchFolder(productInfo.name).getChildFile(fileName))
+    : product(productInfo), file(tonedial::folders::productScratchFolder(productInfo.name).getChildFile(fileName))
 {
     formatManager.registerBasicFormats();
     file.getParentDirectory().createDirectory();

@@ -332,8 +332,8 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::setBoundsFloat(float x, f
     constexpr float outlineRatio = 0.01f * 0.7f;
     const auto enclosing = juce::Rectangle<float>(x, y, width, height).getSmallestIntegerContainer();
     setBounds(enclosing);
-    setFrameBounds({juce::jlimit(-1.0f, 1.0f, x - std::floor(x)), juce::jlimit(-1.0f, 1.0f, y - std::floor(y)), width,
-                    height});
+    setFrameBounds(
+        {juce::jlimit(-1.0f, 1.0f, x - std::floor(x)), juce::jlimit(-1.0f, 1.0f, y - std::floor(y)), width, height});
     setOutlineThickness((int)(width * outlineRatio));
     resized();
 }
@@ -346,10 +346,10 @@ void AudioDeviceSettingsPanel::ChannelSelectorListBox::paintListBoxItem(int row,
     // The open device's channels: the set-up's own bits stay empty while it asks for the defaults.
     auto* device = setup.manager->getCurrentAudioDevice();
     const auto config = setup.manager->getAudioDeviceSetup();
-    const bool enabled = device != nullptr ? (kind == Kind::input ? device->getActiveInputChannels()[row]
-                                                                  : device->getActiveOutputChannels()[row])
-                                           : (kind == Kind::input ? config.inputChannels[row]
-                                                                  : config.outputChannels[row]);
+    const bool enabled =
+        device != nullptr
+            ? (kind == Kind::input ? device->getActiveInputChannels()[row] : device->getActiveOutputChannels()[row])
+            : (kind == Kind::input ? config.inputChannels[row] : config.outputChannels[row]);
     const float tick = 0.75f * (float)height, listRowHeight = (float)getRowHeight();
     getLookAndFeel().drawTickBox(g, *this, listRowHeight - tick, ((float)height - tick) / 2, tick, tick, enabled, true,
                                  true, false);

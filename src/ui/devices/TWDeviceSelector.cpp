@@ -57,8 +57,8 @@ void TWDeviceSelector::updateAllControls()
         const int index = deviceTypeDropDown != nullptr ? deviceTypeDropDown->getSelectedId() - 1 : 0;
         if (juce::isPositiveAndBelow(index, types.size()))
         {
-            const AudioDeviceSetupDetails details{&deviceManager, minInputChannels, maxInputChannels,
-                                                  minOutputChannels, maxOutputChannels};
+            const AudioDeviceSetupDetails details{&deviceManager, minInputChannels, maxInputChannels, minOutputChannels,
+                                                  maxOutputChannels};
             audioDeviceSettingsComp =
                 std::make_unique<AudioDeviceSettingsPanel>(product, *types.getUnchecked(index), details);
             addAndMakeVisible(*audioDeviceSettingsComp);

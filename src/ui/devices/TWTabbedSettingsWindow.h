@@ -89,8 +89,8 @@ private:
     TWSettingsLookAndFeel lookAndFeel;
     TWMuteToggleButton muteButton;
     std::unique_ptr<TWAudioDeviceSelectorComponent> deviceSelector;
-    SolvaneLabel feedbackProtectionLabel{"feedbackProtectionLabel", "Feedback protection:",
-                                         juce::Justification::centred};
+    SolvaneLabel feedbackProtectionLabel{"feedbackProtectionLabel",
+                                         "Feedback protection:", juce::Justification::centred};
     SolvaneLabel problemLabel{"deviceProblemLabel", {}, juce::Justification::centredLeft};
     std::shared_ptr<TWFonts> fonts;
     std::shared_ptr<TWColors> colours = getSharedTWColors();
