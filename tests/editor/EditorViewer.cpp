@@ -57,7 +57,12 @@ public:
         window->setUsingNativeTitleBar(false);
         window->setTitleBarHeight(0);
         auto* editor = static_cast<first::TonedialEditor*>(processor->createEditor());
+        std::fprintf(stderr, "editor %d x %d\n", editor->getWidth(), editor->getHeight());
         window->setContentOwned(editor, true);
+        std::fprintf(stderr, "after content %d x %d\n", editor->getWidth(), editor->getHeight());
+        for (auto& d : juce::Desktop::getInstance().getDisplays().displays)
+            std::fprintf(stderr, "display %s / %s scale %f\n", d.totalArea.toString().toRawUTF8(),
+                         d.userArea.toString().toRawUTF8(), d.scale);
         window->setTopLeftPosition(0, 0);
         window->setVisible(true);
         openPopup(*editor, popup);

@@ -256,7 +256,7 @@ void SwivetteLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int 
 }
 
 InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::String& message)
-    : TWPopupWindow(info), okButton(info, "OK", TWPopupButton::Style::primary), fonts(getSharedTWFonts(info))
+    : TWPopupWindow(info), okButton(info, "OK", TWPopupButton::Style::neutral), fonts(getSharedTWFonts(info))
 {
     setName("InfoPopup");
     setShowLogo(false);

@@ -18,6 +18,7 @@ juce::var peakOf(const juce::ValueTree& tree, const char* name)
 
 TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     : TarnwellEditorBase(p, true, true),
+      openingWidth(p.getUiWidth()),
       config(cfg),
       parameters(p.getParameterState()),
       fonts(getSharedTWFonts(product)),

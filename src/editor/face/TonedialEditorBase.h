@@ -35,13 +35,13 @@ public:
         const char* backgroundAsset = "background_jpg";
         const char* powerOnAsset = "PowerSwitchOn_png";
         const char* powerOffAsset = "PowerSwitchOff_png";
-        const char* powerOnUnlitAsset = "PowerSwitchOffOn_png";
+        const char* powerOnUnlitAsset = "PowerSwitchOnOff_png";
         const char* knobStripPrefix = "DialWithRef";
         int knobFrames = 127;
-        const char* channelSwitchOnAsset = "Switch1_Down_jpg";
-        const char* channelSwitchOffAsset = "Switch1_Up_jpg";
-        const char* fxSwitchOnAsset = "Switch2_Down_jpg";
-        const char* fxSwitchOffAsset = "Switch2_Up_jpg";
+        const char* channelSwitchOnAsset = "Switch1_Up_jpg";
+        const char* channelSwitchOffAsset = "Switch1_Down_jpg";
+        const char* fxSwitchOnAsset = "Switch2_Up_jpg";
+        const char* fxSwitchOffAsset = "Switch2_Down_jpg";
         const char* channelLampAsset = "PedalLampOn_png";
         const char* fxLampAsset = "LED_FX_on_png";
         int numCabs = 3;
@@ -103,6 +103,8 @@ protected:
     // Stacking after the product added its parts: the veil over the face, the popups over the veil.
     void finishStacking();
 
+    // The width the project stored, read before the first layout overwrites it.
+    const int openingWidth;
     const Config config;
     juce::AudioProcessorValueTreeState& parameters;
     std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();

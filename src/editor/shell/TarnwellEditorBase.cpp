@@ -19,19 +19,18 @@ TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& prod
       fonts(getSharedTWFonts(product))
 {
     title.setColour(juce::Label::textColourId, colours->text);
+    settings.addShowValuePopupsSettingsOption();
     addAndMakeVisible(settings);
     addAndMakeVisible(title);
 }
 
 void TWPreferencesComponent::resized()
 {
+    constexpr float titleBand = 0.07f, titleHeight = 0.032f; // of the page's width
     const auto b = getFloatBounds();
     const float w = b.getWidth();
-    const float parentHeight =
-        getParentComponent() != nullptr ? static_cast<float>(getParentComponent()->getHeight()) : b.getHeight();
-    settings.setBoundsFloat(b.getX(), b.getY() + 0.03f * w, w, b.getHeight() - 0.03f * w);
-    const float t = 0.038f * parentHeight;
-    title.setCentredWithFont(b.getX() + w / 2, b.getY() + t, w / 2, t * 0.8f, fonts->regular);
+    title.setCentredWithFont(b.getX() + w / 2, b.getY() + 0.5f * titleBand * w, w / 2, titleHeight * w, fonts->regular);
+    settings.setBoundsFloat(b.getX(), b.getY() + titleBand * w, w, b.getHeight() - titleBand * w);
 }
 
 TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSettings, bool showDspQuality)
@@ -183,6 +182,13 @@ void TarnwellEditorBase::openPreferences()
     auto& settings = preferencesPage.settings;
     settings.stereoAvailable = baseProcessor.getTotalNumInputChannels() > 1;
     settings.updateAudioSection();
+    // The rows show where the processor and the preferences stand now.
+    if (auto* row = settings.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::dspQualityRow))
+        row->setFirstOptionSelected(baseProcessor.isHighQuality());
+    if (auto* row = settings.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::inputModeRow))
+        row->setFirstOptionSelected(baseProcessor.getMonoInputMode());
+    if (auto* row = settings.findToggleRow(TWSettingsComponent::preferencesSection, TWSettingsComponent::showValuesRow))
+        row->setFirstOptionSelected(PopupLabelSlider::showValuePopups);
     preferencesWindow.setVisible(true);
     preferencesWindow.onOpen();
     preferencesWindow.toFront(true);
@@ -248,7 +254,11 @@ void TarnwellEditorBase::resized()
         return;
     int wanted = getWidth();
     if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds()))
-        wanted = sizing::limitWidthToDisplay(wanted, aspect, display->userArea.getHeight());
+    {
+        // Without a window manager a display may report no user area; its whole area is then usable.
+        const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
+        wanted = sizing::limitWidthToDisplay(wanted, aspect, area.getHeight());
+    }
     const auto size = sizing::nearestSize(supportedSizes, wanted);
     if (size.x > 0 && (size.x != getWidth() || size.y != getHeight()))
     {
@@ -293,7 +303,7 @@ void TarnwellEditorBase::placeAboutWindow()
 void TarnwellEditorBase::placePreferences()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    const float w = 0.62f * W, h = 0.62f * H;
+    const float w = 0.62f * W, h = 0.34f * W;
     preferencesWindow.setPlacement({h / w, 0.045f, -1.3f, 0.35f});
     preferencesWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }

@@ -106,8 +106,7 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     setFocusOrder(1);
     // A project saved with the back panel showing opens on it.
     showBackPanel(static_cast<bool>(backPanelValue.getValue()));
-    const int width = p.getUiWidth();
-    setSize(width, static_cast<int>(static_cast<float>(width) * aspect));
+    setSize(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
     checkDisplayScale();
     resized();
 }
