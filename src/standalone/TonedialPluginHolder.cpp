@@ -109,8 +109,8 @@ juce::String TonedialPluginHolder::getDeviceProblem() const
     if (deviceManager.getCurrentAudioDevice() != nullptr)
         return {};
     if (openError.isNotEmpty())
-        return "No audio device is open: " + openError;
-    return "No audio device is open. Choose an output device above.";
+        return "No audio device is open (" + openError + ").";
+    return "No audio device is open.";
 }
 
 void TonedialPluginHolder::valueChanged(juce::Value&)

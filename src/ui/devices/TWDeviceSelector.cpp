@@ -47,7 +47,12 @@ void TWDeviceSelector::updateDeviceType()
 void TWDeviceSelector::updateAllControls()
 {
     if (deviceTypeDropDown != nullptr)
+    {
         deviceTypeDropDown->setText(deviceManager.getCurrentAudioDeviceType(), juce::dontSendNotification);
+        // With no type open yet (nothing could be opened), offer the first type's devices.
+        if (deviceTypeDropDown->getSelectedId() == 0)
+            deviceTypeDropDown->setSelectedId(1, juce::dontSendNotification);
+    }
 
     if (audioDeviceSettingsComp == nullptr || audioDeviceSettingsCompType != deviceManager.getCurrentAudioDeviceType())
     {

@@ -112,9 +112,10 @@ void TWStandaloneInOutSettingsComponent::resized()
     muteButton.setBoundsFloat(X + a, c - b / 2, 3.4f * b, b);
     feedbackProtectionLabel.setBoundsFloat(X + p, c - u / 2, a - 2 * p, u);
     feedbackProtectionLabel.setFont(fonts->regular.withHeight(u));
-    // The problem sits at the bottom, below the test row, where the panel leaves room.
-    problemLabel.setBoundsFloat(X + p, Y + H - m - 1.5f * u, W - 2 * p, 1.5f * u);
-    problemLabel.setFont(fonts->regular.withHeight(u));
+    // The problem sits in the mute row, right of the toggle, where the device rows leave room.
+    const float problemX = X + a + 3.4f * b + 2 * p;
+    problemLabel.setBoundsFloat(problemX, c - u / 2, X + W - p - problemX, u);
+    problemLabel.setFont(fonts->regular.withHeight(0.8f * u));
     if (deviceSelector != nullptr)
     {
         deviceSelector->controlX = a;
