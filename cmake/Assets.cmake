@@ -1,6 +1,22 @@
 # Embedded asset catalogues, generated at build time from files under resources/.
-add_executable(tonedial_make_catalogue "${CMAKE_CURRENT_LIST_DIR}/catalogue/make_catalogue.cpp")
-target_link_libraries(tonedial_make_catalogue PRIVATE tonedial_warnings)
+# The generator runs during the build, so a cross build compiles it for the build machine instead.
+set(TONEDIAL_CATALOGUE_SOURCE "${CMAKE_CURRENT_LIST_DIR}/catalogue/make_catalogue.cpp")
+if(CMAKE_CROSSCOMPILING)
+    find_program(TONEDIAL_BUILD_MACHINE_CXX NAMES c++ g++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    set(TONEDIAL_MAKE_CATALOGUE "${CMAKE_BINARY_DIR}/build-machine/tonedial_make_catalogue")
+    add_custom_command(
+        OUTPUT "${TONEDIAL_MAKE_CATALOGUE}"
+        COMMAND "${TONEDIAL_BUILD_MACHINE_CXX}" -std=c++20 -O2 -Wall -Wextra -Werror
+                -o "${TONEDIAL_MAKE_CATALOGUE}" "${TONEDIAL_CATALOGUE_SOURCE}"
+        DEPENDS "${TONEDIAL_CATALOGUE_SOURCE}"
+        COMMENT "Building the catalogue generator for the build machine"
+        VERBATIM)
+    add_custom_target(tonedial_make_catalogue DEPENDS "${TONEDIAL_MAKE_CATALOGUE}")
+else()
+    add_executable(tonedial_make_catalogue "${TONEDIAL_CATALOGUE_SOURCE}")
+    target_link_libraries(tonedial_make_catalogue PRIVATE tonedial_warnings)
+    set(TONEDIAL_MAKE_CATALOGUE tonedial_make_catalogue)
+endif()
 
 # tonedial_add_catalogue(TARGET NAMESPACE ns FILES file...)
 # Makes a static library TARGET whose header "<ns>_BinaryData.h" declares ns::BinaryData.
@@ -14,11 +30,12 @@ function(tonedial_add_catalogue target)
     list(SORT ARG_FILES)
     add_custom_command(
         OUTPUT "${header}" "${source}"
-        COMMAND tonedial_make_catalogue "${ARG_NAMESPACE}" "${header}" "${source}" ${ARG_FILES}
-        DEPENDS tonedial_make_catalogue ${ARG_FILES}
+        COMMAND ${TONEDIAL_MAKE_CATALOGUE} "${ARG_NAMESPACE}" "${header}" "${source}" ${ARG_FILES}
+        DEPENDS ${TONEDIAL_MAKE_CATALOGUE} ${ARG_FILES}
         COMMENT "Embedding ${target}"
         VERBATIM)
     add_library(${target} STATIC "${source}")
+    add_dependencies(${target} tonedial_make_catalogue)
     target_include_directories(${target} PUBLIC "${dir}")
 endfunction()
 

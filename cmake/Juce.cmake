@@ -1,9 +1,25 @@
 # JUCE's modules compiled once into one static library that every product, test and tool links.
 # Debian ships the modules without their bundled codecs, so the system's codec libraries are linked.
 
-pkg_check_modules(TONEDIAL_JUCE_SYSTEM REQUIRED IMPORTED_TARGET
-    alsa freetype2 fontconfig zlib libpng libjpeg ogg vorbis vorbisenc vorbisfile flac jack
-    x11 xext xinerama xrandr xcursor xcomposite xrender)
+# On Windows the codecs are static libraries built from Debian's sources into TONEDIAL_WINDOWS_PREFIX
+# (scripts/windows/prepare.sh), FLAC is left out, and the rest is Windows' own system libraries.
+if(WIN32)
+    set(TONEDIAL_WINDOWS_PREFIX "" CACHE PATH "Folder holding the codec libraries built for Windows")
+    set(TONEDIAL_JUCE_SYSTEM_LIBRARIES
+        png16 jpeg vorbisfile vorbisenc vorbis ogg z
+        uuid wsock32 wininet version ole32 ws2_32 oleaut32 imm32 comdlg32 shlwapi rpcrt4 winmm dxgi)
+    set(TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS "")
+    set(TONEDIAL_JUCE_LINUX_AUDIO 0)
+    set(TONEDIAL_JUCE_FLAC 0)
+else()
+    pkg_check_modules(TONEDIAL_JUCE_SYSTEM REQUIRED IMPORTED_TARGET
+        alsa freetype2 fontconfig zlib libpng libjpeg ogg vorbis vorbisenc vorbisfile flac jack
+        x11 xext xinerama xrandr xcursor xcomposite xrender)
+    set(TONEDIAL_JUCE_SYSTEM_LIBRARIES PkgConfig::TONEDIAL_JUCE_SYSTEM)
+    set(TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS ${CMAKE_DL_LIBS} rt)
+    set(TONEDIAL_JUCE_LINUX_AUDIO 1)
+    set(TONEDIAL_JUCE_FLAC 1)
+endif()
 
 set(TONEDIAL_JUCE_MODULES
     juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
@@ -23,10 +39,10 @@ set(TONEDIAL_JUCE_DEFINITIONS
     JUCE_REPORT_APP_USAGE=0
     JUCE_USE_CURL=0
     JUCE_WEB_BROWSER=0
-    JUCE_ALSA=1
-    JUCE_JACK=1
+    JUCE_ALSA=${TONEDIAL_JUCE_LINUX_AUDIO}
+    JUCE_JACK=${TONEDIAL_JUCE_LINUX_AUDIO}
     JUCE_JACK_CLIENT_NAME="Tonedial"
-    JUCE_USE_FLAC=1
+    JUCE_USE_FLAC=${TONEDIAL_JUCE_FLAC}
     JUCE_USE_OGGVORBIS=1
     JUCE_PLUGINHOST_VST3=1
     JUCE_VST3_CAN_REPLACE_VST2=0
@@ -45,4 +61,11 @@ target_include_directories(tonedial_juce SYSTEM PUBLIC
     "${TONEDIAL_JUCE_MODULES_DIR}"
     "${TONEDIAL_JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
 target_compile_options(tonedial_juce PRIVATE -w)
-target_link_libraries(tonedial_juce PUBLIC PkgConfig::TONEDIAL_JUCE_SYSTEM Threads::Threads ${CMAKE_DL_LIBS} rt)
+target_link_libraries(tonedial_juce PUBLIC ${TONEDIAL_JUCE_SYSTEM_LIBRARIES} Threads::Threads
+                      ${TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS})
+if(WIN32)
+    target_include_directories(tonedial_juce SYSTEM PUBLIC "${TONEDIAL_WINDOWS_PREFIX}/include")
+    target_link_directories(tonedial_juce PUBLIC "${TONEDIAL_WINDOWS_PREFIX}/lib")
+    # MinGW declares POSIX's reentrant time functions (localtime_r) only when asked to.
+    target_compile_definitions(tonedial_juce INTERFACE _POSIX_THREAD_SAFE_FUNCTIONS=200112L)
+endif()

@@ -9,6 +9,9 @@ set(TONEDIAL_MANUFACTURER_CODE "Tawl")
 set(TONEDIAL_VST3_CATEGORY "Fx|Distortion")
 set(TONEDIAL_VST3_ENTRY_DIR "${CMAKE_CURRENT_LIST_DIR}/../src/variants/common/vst3")
 get_filename_component(TONEDIAL_VST3_ENTRY_DIR "${TONEDIAL_VST3_ENTRY_DIR}" ABSOLUTE)
+if(WIN32)
+    enable_language(RC) # the modules' version resources
+endif()
 
 # A four-character code as the 32-bit literal JUCE expects, first character in the most significant byte.
 function(_tonedial_four_char_literal code out)
@@ -57,8 +60,14 @@ function(tonedial_add_vst3 target)
 
     # JUCE's wrapper keeps its factory under another name; ours wraps it and is the one exported.
     set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}_entry")
+    # On Windows nothing of the wrapper is exported either: its dllexport markings are emptied in this unit.
+    if(WIN32)
+        set(hide_wrapper_exports "#define dllexport\n")
+    else()
+        set(hide_wrapper_exports "")
+    endif()
     file(CONFIGURE OUTPUT "${generated}/juce_vst3_wrapper.cpp" @ONLY CONTENT
-"#define GetPluginFactory tonedialJuceGetPluginFactory
+"@hide_wrapper_exports@#define GetPluginFactory tonedialJuceGetPluginFactory
 #define InitDll tonedialJuceInitDll
 #define ExitDll tonedialJuceExitDll
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
@@ -125,6 +134,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
         set(binary_folder "x86_64-win")
         set(suffix ".vst3")
         target_sources(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}/exports.def")
+        # The version resource: product and company name, file and product version.
+        configure_file("${TONEDIAL_VST3_ENTRY_DIR}/VersionInfo.rc.in" "${generated}/VersionInfo.rc" @ONLY)
+        target_sources(${target} PRIVATE "${generated}/VersionInfo.rc")
     else()
         set(binary_folder "x86_64-linux")
         set(suffix ".so")

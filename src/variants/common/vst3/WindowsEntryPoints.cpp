@@ -4,11 +4,11 @@
 
 #if defined(_WIN32)
 
-extern "C" __declspec(dllexport) bool InitDll()
+extern "C" __declspec(dllexport) bool InitDll() noexcept
 {
     return true;
 }
 
-extern "C" __declspec(dllexport) bool ExitDll() __attribute__((alias("InitDll")));
+extern "C" __declspec(dllexport) bool ExitDll() noexcept __attribute__((alias("InitDll")));
 
 #endif

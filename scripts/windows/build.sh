@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the three plug-ins for 64-bit Windows on Debian and checks them under Wine.
+#
+#   scripts/windows/build.sh          prepare (scripts/windows/prepare.sh), configure and build the bundles
+#                                     build/windows/plugins/<name>.vst3 and the Wine checks
+#   scripts/windows/build.sh test     the same, then run the checks under Wine: each module's exports, imports,
+#                                     version resource and classes, and its render of a riff against the
+#                                     Linux build's render of the same riff
+#
+# TONEDIAL_WINDOWS_BUILD_DIR (default build/windows) is the Windows build; TONEDIAL_LINUX_BUILD_DIR (default
+# build/linux-products) a Linux build with the products, configured and built here when it has none yet.
+# TONEDIAL_JOBS (default 4) limits parallel compiles.
+set -euo pipefail
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+WINDOWS_BUILD="${TONEDIAL_WINDOWS_BUILD_DIR:-$ROOT/build/windows}"
+LINUX_BUILD="${TONEDIAL_LINUX_BUILD_DIR:-$ROOT/build/linux-products}"
+PREFIX="$WINDOWS_BUILD/codecs/prefix"
+JOBS="${TONEDIAL_JOBS:-4}"
+TARGETS=(tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_ostrel_vst3)
+
+say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
+
+TONEDIAL_WINDOWS_CODECS_DIR="$WINDOWS_BUILD/codecs" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
+
+if [ ! -f "$WINDOWS_BUILD/build.ninja" ]; then
+    say "Configuring the Windows build in $WINDOWS_BUILD"
+    cmake -S "$ROOT" -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake" -DTONEDIAL_WINDOWS_PREFIX="$PREFIX" \
+        -DCMAKE_PROJECT_INCLUDE="$ROOT/tests/windows/AddToWindowsBuild.cmake" \
+        -DTONEDIAL_LINUX_BUILD_DIR="$LINUX_BUILD" -DTONEDIAL_BUILD_PRODUCTS=ON -DTONEDIAL_BUILD_TESTS=OFF \
+        -DTONEDIAL_BUILD_BENCHMARKS=OFF -DTONEDIAL_BUILD_STUDIO=OFF >/dev/null
+fi
+say "Building for Windows"
+nice -n 10 cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target "${TARGETS[@]}" windows_tests
+
+[ "${1:-}" = "test" ] || exit 0
+
+if [ ! -f "$LINUX_BUILD/build.ninja" ]; then
+    say "Configuring the Linux build of the products in $LINUX_BUILD"
+    cmake -S "$ROOT" -B "$LINUX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEDIAL_BUILD_PRODUCTS=ON \
+        -DTONEDIAL_BUILD_TESTS=OFF -DTONEDIAL_BUILD_BENCHMARKS=OFF -DTONEDIAL_BUILD_STUDIO=OFF >/dev/null
+fi
+say "Building the Linux products to compare with"
+nice -n 10 cmake --build "$LINUX_BUILD" -j "$JOBS" --target "${TARGETS[@]}" tonedial-render
+
+say "Checking the Windows bundles under Wine"
+export WINEPREFIX="${WINEPREFIX:-$WINDOWS_BUILD/wine}" WINEDEBUG=-all
+[ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --timeout 600

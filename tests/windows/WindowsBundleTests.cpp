@@ -1,0 +1,249 @@
+// The Windows bundles as a Windows host meets them, run under Wine: what each module exports and imports,
+// its version resource, its factory's classes and identifiers, and its sound against the Linux build's.
+
+#include "WindowsModule.h"
+
+#include "host/render/OfflineRender.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace tonedial::windows::testing
+{
+namespace
+{
+
+using namespace Steinberg;
+
+struct Product
+{
+    const char* shortName; // as the render program names it, and the Linux reference file's stem
+    const char* name;
+    const char* pluginCode;
+    const char* version;
+};
+
+const Product products[] = {
+    {"kelvor", "Tonedial Kelvor", "Tdqa", "1.0.204"},
+    {"qlx", "Tonedial QLX", "Tdqb", "1.0.119"},
+    {"ostrel", "Tonedial Ostrel", "Tdqc", "1.0.148"},
+};
+
+constexpr const char* vendor = "Tarnwell Digital";
+constexpr const char* manufacturerCode = "Tawl";
+constexpr const char* subcategories = "Fx|Distortion";
+constexpr int32 unicodeFactoryFlag = 16;
+constexpr int32 manyInstances = 0x7FFFFFFF;
+constexpr double largestErrorToSignal = 1.0e-3;
+
+std::filesystem::path pluginsFolder()
+{
+    if (const auto* folder = std::getenv("TONEDIAL_WINDOWS_PLUGINS"))
+        return folder;
+    return TONEDIAL_WINDOWS_PLUGINS;
+}
+
+std::filesystem::path bundleOf(const Product& product)
+{
+    return pluginsFolder() / (std::string(product.name) + ".vst3");
+}
+
+// The module a Windows host loads: the bundle's Contents/x86_64-win/<name>.vst3.
+std::filesystem::path binaryOf(const Product& product)
+{
+    return bundleOf(product) / "Contents" / "x86_64-win" / (std::string(product.name) + ".vst3");
+}
+
+std::uint32_t fourCharacterWord(const char* code)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+// The 16 bytes of a class ID as the SDK lays them out on Windows: the first word little-endian, the second
+// as its upper then its lower half, each little-endian, the third and fourth big-endian.
+std::array<unsigned char, 16> windowsLayout(const std::array<std::uint32_t, 4>& words)
+{
+    std::array<unsigned char, 16> bytes{};
+    const auto byteOf = [](std::uint32_t word, int index) { return static_cast<unsigned char>(word >> (8 * index)); };
+    for (int index = 0; index < 4; ++index)
+        bytes[static_cast<size_t>(index)] = byteOf(words[0], index);
+    bytes[4] = byteOf(words[1], 2);
+    bytes[5] = byteOf(words[1], 3);
+    bytes[6] = byteOf(words[1], 0);
+    bytes[7] = byteOf(words[1], 1);
+    for (int index = 0; index < 4; ++index)
+    {
+        bytes[static_cast<size_t>(8 + index)] = byteOf(words[2], 3 - index);
+        bytes[static_cast<size_t>(12 + index)] = byteOf(words[3], 3 - index);
+    }
+    return bytes;
+}
+
+std::string text(const char8* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+class WindowsBundle : public ::testing::TestWithParam<Product>
+{
+protected:
+    const Product& product = GetParam();
+};
+
+TEST_P(WindowsBundle, ExportsOnlyTheEntryPointsAndImportsOnlyWindowsOwnDlls)
+{
+    LoadedModule module(binaryOf(product));
+    ASSERT_NE(module.handle(), nullptr) << binaryOf(product) << " does not load; error " << GetLastError();
+
+    EXPECT_EQ(exportedNames(module.handle()), (std::vector<std::string>{"ExitDll", "GetPluginFactory", "InitDll"}));
+
+    // Statically linked: every imported DLL is one that Windows keeps in its system folder, none that the
+    // compiler would have to ship beside the module.
+    wchar_t systemFolder[MAX_PATH];
+    const std::filesystem::path system(std::wstring(systemFolder, GetSystemDirectoryW(systemFolder, MAX_PATH)));
+    const auto imports = importedDlls(module.handle());
+    EXPECT_FALSE(imports.empty());
+    for (const auto& dll : imports)
+    {
+        const auto loaded = loadedPathOf(dll);
+        EXPECT_TRUE(
+            juce::String(loaded.wstring().c_str()).startsWithIgnoreCase(juce::String(system.wstring().c_str()) + "\\"))
+            << dll << " is loaded from " << loaded << ", not from " << system;
+    }
+}
+
+TEST_P(WindowsBundle, VersionResourceNamesTheProductItsMakerAndVersion)
+{
+    const auto strings = versionStrings(binaryOf(product));
+    EXPECT_EQ(strings.count("ProductName") ? strings.at("ProductName") : "", product.name);
+    EXPECT_EQ(strings.count("CompanyName") ? strings.at("CompanyName") : "", vendor);
+    EXPECT_EQ(strings.count("FileVersion") ? strings.at("FileVersion") : "", product.version);
+    EXPECT_EQ(strings.count("ProductVersion") ? strings.at("ProductVersion") : "", product.version);
+    EXPECT_EQ(fixedFileVersion(binaryOf(product)), std::string(product.version) + ".0");
+}
+
+TEST_P(WindowsBundle, EntryPointsAlwaysSucceedAndTheFactoryListsThreeClasses)
+{
+    LoadedModule module(binaryOf(product));
+    ASSERT_NE(module.handle(), nullptr);
+    auto* initDll = module.function<bool()>("InitDll");
+    auto* exitDll = module.function<bool()>("ExitDll");
+    auto* getFactory = module.function<IPluginFactory*()>("GetPluginFactory");
+    ASSERT_TRUE(initDll != nullptr && exitDll != nullptr && getFactory != nullptr);
+    EXPECT_TRUE(exitDll()); // before any InitDll
+    EXPECT_TRUE(initDll());
+    EXPECT_TRUE(initDll());
+
+    auto* factory = getFactory();
+    ASSERT_NE(factory, nullptr);
+    PFactoryInfo details{};
+    EXPECT_EQ(factory->getFactoryInfo(&details), kResultOk);
+    EXPECT_EQ(text(details.vendor, sizeof(details.vendor)), vendor);
+    EXPECT_EQ(details.flags, unicodeFactoryFlag);
+
+    struct ExpectedClass
+    {
+        const char* category;
+        std::uint32_t secondWord;
+        const char* subcategories;
+    };
+    const ExpectedClass expected[] = {{"Plugin Compatibility Class", 0xC0DEF00D, ""},
+                                      {"Audio Module Class", 0x9182FAEB, subcategories},
+                                      {"Component Controller Class", 0x1234ABCD, subcategories}};
+
+    void* second = nullptr;
+    ASSERT_EQ(factory->queryInterface(IPluginFactory2_iid, &second), kResultOk);
+    auto* factory2 = static_cast<IPluginFactory2*>(second);
+    ASSERT_EQ(factory2->countClasses(), static_cast<int32>(std::size(expected)));
+    for (int32 index = 0; index < factory2->countClasses(); ++index)
+    {
+        const auto& wanted = expected[index];
+        SCOPED_TRACE(wanted.category);
+        PClassInfo2 info{};
+        ASSERT_EQ(factory2->getClassInfo2(index, &info), kResultOk);
+        EXPECT_EQ(text(info.category, sizeof(info.category)), wanted.category);
+        EXPECT_EQ(text(info.name, sizeof(info.name)), product.name);
+        EXPECT_EQ(text(info.subCategories, sizeof(info.subCategories)), wanted.subcategories);
+        EXPECT_EQ(text(info.vendor, sizeof(info.vendor)), vendor);
+        EXPECT_EQ(text(info.version, sizeof(info.version)), product.version);
+        EXPECT_EQ(info.cardinality, manyInstances);
+        EXPECT_EQ(info.classFlags, 0u);
+
+        const auto bytes = windowsLayout({0xABCDEF01, wanted.secondWord, fourCharacterWord(manufacturerCode),
+                                          fourCharacterWord(product.pluginCode)});
+        EXPECT_EQ(std::memcmp(info.cid, bytes.data(), bytes.size()), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(info.cid) + 8, 8),
+                  std::string(manufacturerCode) + product.pluginCode);
+    }
+    factory2->release();
+    factory->release();
+    EXPECT_TRUE(exitDll());
+    EXPECT_TRUE(exitDll());
+}
+
+std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return std::nullopt;
+    juce::AudioBuffer<float> samples(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
+    reader->read(&samples, 0, samples.getNumSamples(), 0, true, true);
+    return samples;
+}
+
+// The Linux build's renders of one input, made by the fixture that runs before this test; without them the
+// comparison is skipped.
+TEST_P(WindowsBundle, RendersWhatTheLinuxBuildRenders)
+{
+    const auto* folder = std::getenv("TONEDIAL_LINUX_RENDERS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "no Linux renders to compare with (TONEDIAL_LINUX_RENDERS)";
+    const juce::File renders{juce::String(juce::CharPointer_UTF8(folder))};
+    const auto input = renders.getChildFile("input.wav");
+    const auto linuxRender = readWav(renders.getChildFile(juce::String(product.shortName) + ".wav"));
+    ASSERT_TRUE(linuxRender.has_value()) << "no Linux render of " << product.name << " in " << folder;
+
+    const auto output = juce::File::createTempFile(".wav");
+    host::RenderRequest request;
+    request.bundle = juce::File(juce::String(binaryOf(product).wstring().c_str()));
+    request.input = input;
+    request.output = output;
+    ASSERT_EQ(host::renderFile(request), juce::String());
+    const auto windows = readWav(output);
+    output.deleteFile();
+    ASSERT_TRUE(windows.has_value());
+    ASSERT_EQ(windows->getNumChannels(), linuxRender->getNumChannels());
+    ASSERT_EQ(windows->getNumSamples(), linuxRender->getNumSamples());
+
+    double error = 0.0, signal = 0.0;
+    for (int channel = 0; channel < linuxRender->getNumChannels(); ++channel)
+        for (int sample = 0; sample < linuxRender->getNumSamples(); ++sample)
+        {
+            const double reference = linuxRender->getSample(channel, sample);
+            const double difference = windows->getSample(channel, sample) - reference;
+            error += difference * difference;
+            signal += reference * reference;
+        }
+    ASSERT_GT(signal, 0.0) << "the Linux render is silent";
+    const auto errorToSignal = error / signal;
+    RecordProperty("ErrorToSignal", juce::String(errorToSignal, 9).toStdString());
+    std::printf("%s: error-to-signal ratio against Linux %.3g\n", product.name, errorToSignal);
+    EXPECT_LE(errorToSignal, largestErrorToSignal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, WindowsBundle, ::testing::ValuesIn(products),
+                         [](const auto& instance) { return std::string(instance.param.shortName); });
+
+} // namespace
+} // namespace tonedial::windows::testing
