@@ -199,12 +199,23 @@ void MetronomeControls::wireManager()
 
 void MetronomeControls::wireTrainer()
 {
-    trainerPopup.onOpen = [this] { popup.getQuitButton().setVisible(false); };
-    trainerPopup.onClose = [this]
+    // The close button reaches beyond the popup, where only the editor repaints what it leaves.
+    const auto repaintEditor = [this]
+    {
+        if (editor != nullptr)
+            editor->repaint();
+    };
+    trainerPopup.onOpen = [this, repaintEditor]
+    {
+        popup.getQuitButton().setVisible(false);
+        repaintEditor();
+    };
+    trainerPopup.onClose = [this, repaintEditor]
     {
         popup.trainerButton.isOn = false;
         popup.trainerButton.updateImage();
         popup.getQuitButton().setVisible(true);
+        repaintEditor();
         if (popup.isVisible())
             popup.grabKeyboardFocus();
     };
