@@ -137,6 +137,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
         # The version resource: product and company name, file and product version.
         configure_file("${TONEDIAL_VST3_ENTRY_DIR}/VersionInfo.rc.in" "${generated}/VersionInfo.rc" @ONLY)
         target_sources(${target} PRIVATE "${generated}/VersionInfo.rc")
+        # A release module carries no symbol table: only its three exports are meant to be seen.
+        target_link_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
     else()
         set(binary_folder "x86_64-linux")
         set(suffix ".so")
