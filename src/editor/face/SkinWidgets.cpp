@@ -130,11 +130,23 @@ int FilmStripKnob::currentFrame() const
 void FilmStripKnob::paint(juce::Graphics& g)
 {
     strip->draw(g, *this, currentFrame(), getFloatBounds());
-    if (hasKeyboardFocus(false))
+    if (showFocusRing)
     {
         g.setColour(juce::Colours::white.withAlpha(0.35f));
         g.drawEllipse(getFloatBounds().reduced(getFloatBounds().getWidth() * 0.08f), 1.5f);
     }
+}
+
+void FilmStripKnob::focusGained(FocusChangeType cause)
+{
+    showFocusRing = cause != focusChangedByMouseClick;
+    repaint();
+}
+
+void FilmStripKnob::focusLost(FocusChangeType)
+{
+    showFocusRing = false;
+    repaint();
 }
 
 bool FilmStripKnob::keyPressed(const juce::KeyPress& key)
@@ -240,7 +252,7 @@ void SwivetteLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int 
     const float centreAngle = startAngle + 0.5f * (endAngle - startAngle);
     const float ring = r0 + 1.5f;
     g.setColour(slider.findColour(juce::Slider::rotarySliderOutlineColourId));
-    g.drawEllipse(cx - ring, cy - ring, 2.0f * ring, 2.0f * ring, 1.2f);
+    g.drawEllipse(cx - ring, cy - ring, 2.0f * ring, 2.0f * ring, std::max(1.2f, 0.04f * r0));
     const auto pointer = slider.isMouseOverOrDragging() || slider.hasKeyboardFocus(false)
                              ? slider.findColour(juce::Slider::thumbColourId)
                              : slider.findColour(juce::Slider::rotarySliderOutlineColourId);
@@ -251,7 +263,7 @@ void SwivetteLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int 
     {
         juce::Path arc;
         arc.addCentredArc(cx, cy, r0 + 4.0f, r0 + 4.0f, 0.0f, angle, centreAngle, true);
-        g.strokePath(arc, juce::PathStrokeType(1.0f));
+        g.strokePath(arc, juce::PathStrokeType(std::max(1.0f, 0.035f * r0)));
     }
 }
 

@@ -83,9 +83,13 @@ public:
     int currentFrame() const;
     void paint(juce::Graphics& g) override;
     bool keyPressed(const juce::KeyPress& key) override;
+    // A ring shows focus that came from the keyboard, not from a click.
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
 
 private:
     std::shared_ptr<skin::FilmStrip> strip;
+    bool showFocusRing = false;
 };
 
 // A gain fader: only its handle is drawn, over the slot in the skin.

@@ -288,7 +288,9 @@ void TarnwellEditorBase::placeBurgerMenu()
     width = std::min(width, 0.9f * W);
     const float itemHeight = menuItemShareOfWidth * width;
     const float height = itemHeight * static_cast<float>(mainMenu.getItems().size()) / (1.0f - 0.04f);
-    mainMenu.setBoundsFloat(W - menuRightMargin * W - width, menuTopRatio * H, width, height);
+    // Small windows: the menu moves up rather than hang below the window.
+    const float top = std::max(0.0f, std::min(menuTopRatio * H, getToolbarY() - 0.03f * H - height));
+    mainMenu.setBoundsFloat(W - menuRightMargin * W - width, top, width, height);
 }
 
 void TarnwellEditorBase::placeAboutWindow()
@@ -303,7 +305,9 @@ void TarnwellEditorBase::placeAboutWindow()
 void TarnwellEditorBase::placePreferences()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    const float w = 0.62f * W, h = 0.34f * W;
+    // The rows' titles need about 440 pixels: small windows give the page more of their width.
+    constexpr float pageMinWidth = 440.0f;
+    const float w = std::min(0.95f * W, std::max(0.62f * W, pageMinWidth)), h = 0.55f * w;
     preferencesWindow.setPlacement({h / w, 0.045f, -1.3f, 0.35f});
     preferencesWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }
