@@ -222,7 +222,7 @@ void MetronomeControls::wireTrainer()
     trainerPopup.onTrainerEnabledChanged = [this](bool on)
     {
         if (engine != nullptr)
-            engine->trainerEnabled.store(on);
+            engine->setTrainerEnabled(on);
         const bool enabled = engine != nullptr && engine->trainerEnabled.load();
         trainerPopup.tickButton.setToggleState(enabled, juce::dontSendNotification);
         trainerPopup.refreshEnabledState();

@@ -307,6 +307,16 @@ void MetronomeEngine::stopPlaying() noexcept
     tripletCount.store(0);
 }
 
+void MetronomeEngine::setTrainerEnabled(bool on) noexcept
+{
+    if (on && !trainerEnabled.load())
+    {
+        trainerBarCount.store(0);
+        trainerClickCount.store(0);
+    }
+    trainerEnabled.store(on);
+}
+
 void MetronomeEngine::tap() noexcept
 {
     tapMode.store(true);

@@ -45,6 +45,8 @@ public:
     // Message thread: starting and stopping reset the counters as a fresh bar.
     void startPlaying() noexcept;
     void stopPlaying() noexcept;
+    // Message thread: switches the speed trainer, counting its bars afresh when it comes on.
+    void setTrainerEnabled(bool on) noexcept;
     // Message thread: one tap of tap tempo.
     void tap() noexcept;
     void endTapSeries() noexcept;
