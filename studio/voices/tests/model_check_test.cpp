@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 
@@ -66,6 +67,11 @@ struct Case
     int units;
     double bound;
 };
+
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.role << ", " << c.units << " units";
+}
 
 class CommittedNetwork : public ::testing::TestWithParam<Case>
 {
