@@ -44,6 +44,6 @@ say "Building the Linux products to compare with"
 nice -n 10 cmake --build "$LINUX_BUILD" -j "$JOBS" --target "${TARGETS[@]}" tonedial-render
 
 say "Checking the Windows bundles under Wine"
-export WINEPREFIX="${WINEPREFIX:-$WINDOWS_BUILD/wine}" WINEDEBUG=-all
+export WINEPREFIX="${WINEPREFIX:-$WINDOWS_BUILD/wine}" WINEDEBUG="${WINEDEBUG:--all}"
 [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
 ctest --test-dir "$WINDOWS_BUILD" --output-on-failure --timeout 600

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <ostream>
 
 namespace tonedial::windows::testing
 {
@@ -29,6 +30,12 @@ struct Product
     const char* pluginCode;
     const char* version;
 };
+
+// Names the product in test output instead of its bytes.
+void PrintTo(const Product& product, std::ostream* out)
+{
+    *out << product.name;
+}
 
 const Product products[] = {
     {"kelvor", "Tonedial Kelvor", "Tdqa", "1.0.204"},
@@ -207,21 +214,21 @@ std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file)
 TEST_P(WindowsBundle, RendersWhatTheLinuxBuildRenders)
 {
     const auto* folder = std::getenv("TONEDIAL_LINUX_RENDERS");
-    if (folder == nullptr)
+    if (folder == nullptr || *folder == '\0')
         GTEST_SKIP() << "no Linux renders to compare with (TONEDIAL_LINUX_RENDERS)";
     const juce::File renders{juce::String(juce::CharPointer_UTF8(folder))};
     const auto input = renders.getChildFile("input.wav");
     const auto linuxRender = readWav(renders.getChildFile(juce::String(product.shortName) + ".wav"));
     ASSERT_TRUE(linuxRender.has_value()) << "no Linux render of " << product.name << " in " << folder;
 
-    const auto output = juce::File::createTempFile(".wav");
+    // Kept beside the Linux render, for a look at both.
+    const auto output = renders.getChildFile(juce::String(product.shortName) + "-windows.wav");
     host::RenderRequest request;
     request.bundle = juce::File(juce::String(binaryOf(product).wstring().c_str()));
     request.input = input;
     request.output = output;
     ASSERT_EQ(host::renderFile(request), juce::String());
     const auto windows = readWav(output);
-    output.deleteFile();
     ASSERT_TRUE(windows.has_value());
     ASSERT_EQ(windows->getNumChannels(), linuxRender->getNumChannels());
     ASSERT_EQ(windows->getNumSamples(), linuxRender->getNumSamples());

@@ -15,13 +15,14 @@ add_dependencies(windows_tests tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_o
 
 # One ctest entry a test, listed when ctest runs rather than at build time, as each Wine start takes a while.
 include(GoogleTest)
-set(test_environment "WINEDEBUG=-all")
 if(TONEDIAL_LINUX_BUILD_DIR)
     set(linux_renders "${CMAKE_BINARY_DIR}/tests/windows/linux-renders")
     add_test(NAME WindowsBundle.LinuxRenders
         COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/render_on_linux.sh" "${TONEDIAL_LINUX_BUILD_DIR}" "${linux_renders}")
     set_tests_properties(WindowsBundle.LinuxRenders PROPERTIES FIXTURES_SETUP windows_linux_renders)
-    list(APPEND test_environment "TONEDIAL_LINUX_RENDERS=Z:${linux_renders}")
+    set(linux_renders_environment "TONEDIAL_LINUX_RENDERS=Z:${linux_renders}")
+else()
+    set(linux_renders_environment "TONEDIAL_LINUX_RENDERS=")
 endif()
 gtest_discover_tests(windows_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "${test_environment}" FIXTURES_REQUIRED windows_linux_renders)
+    PROPERTIES ENVIRONMENT "${linux_renders_environment}" FIXTURES_REQUIRED windows_linux_renders)
