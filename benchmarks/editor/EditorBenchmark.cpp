@@ -22,19 +22,14 @@ double residentMegabytes()
 
 void settleResampling()
 {
-    while (skin::resamplingPool().getNumJobs() > 0)
+    const auto pool = skin::resamplingPool();
+    while (pool->getNumJobs() > 0)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(20);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
 }
 
-struct Runtime
-{
-    juce::ScopedJuceInitialiser_GUI gui;
-};
-
 void openAndPaint(benchmark::State& state)
 {
-    static Runtime runtime;
     first::TonedialProcessor processor;
     processor.setUiWidth(static_cast<int>(state.range(0)));
     double added = 0.0;
@@ -57,7 +52,6 @@ void openAndPaint(benchmark::State& state)
 
 void resizeStep(benchmark::State& state)
 {
-    static Runtime runtime;
     first::TonedialProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     const int widths[] = {891, 972, 1053, 972};
@@ -77,4 +71,12 @@ void resizeStep(benchmark::State& state)
 
 BENCHMARK(openAndPaint)->Arg(486)->Arg(891)->Arg(1782)->Arg(3402)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(resizeStep)->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK_MAIN();
+// JUCE's runtime lives inside main, so it shuts down before the process's static objects go.
+int main(int argc, char** argv)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

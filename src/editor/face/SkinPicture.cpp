@@ -2,6 +2,8 @@
 
 #include "kit/image/lanczos_resizer.h"
 
+#include <mutex>
+
 namespace skin
 {
 namespace
@@ -57,10 +59,16 @@ juce::Image decodeAsset(const tonedial::ProductInfo& product, const char* assetN
     return image;
 }
 
-juce::ThreadPool& resamplingPool()
+std::shared_ptr<juce::ThreadPool> resamplingPool()
 {
-    static juce::ThreadPool pool(1, 0, juce::Thread::Priority::low);
-    return pool;
+    static std::mutex lock;
+    static std::weak_ptr<juce::ThreadPool> current;
+    const std::scoped_lock hold(lock);
+    if (auto live = current.lock())
+        return live;
+    auto made = std::make_shared<juce::ThreadPool>(1, 0, juce::Thread::Priority::low);
+    current = made;
+    return made;
 }
 
 // What a resampling job hands back. The job keeps it alive; the picture reads it on the message thread.
@@ -85,6 +93,8 @@ void SkinPicture::setImage(juce::Component& ownerToRepaint, juce::Image sourceIm
     owner = &ownerToRepaint;
     source = std::move(sourceImage);
     shared = std::make_shared<Shared>();
+    if (pool == nullptr)
+        pool = resamplingPool();
     shared->owner = owner;
 }
 
@@ -129,7 +139,7 @@ void SkinPicture::draw(juce::Graphics& g, juce::Rectangle<float> area, float opa
     shared->jobPending = true;
     auto job = shared;
     auto image = source;
-    resamplingPool().addJob(
+    pool->addJob(
         [job, image, wanted]
         {
             auto result = resizeImage(image, wanted.x, wanted.y);

@@ -23,8 +23,9 @@ juce::Image resizeImage(const juce::Image& source, int width, int height);
 // The embedded picture of that asset name, decoded afresh (not cached), or a null image.
 juce::Image decodeAsset(const tonedial::ProductInfo& product, const char* assetName);
 
-// Pending resamples finish before the process ends; editors cancel their own on destruction.
-juce::ThreadPool& resamplingPool();
+// The "Main Resampling Thread": one pool while any picture holds it, so the last editor to close
+// takes it down (waiting for a running job) before the plug-in can be unloaded.
+std::shared_ptr<juce::ThreadPool> resamplingPool();
 
 class SkinPicture
 {
@@ -46,6 +47,7 @@ private:
     juce::Component* owner = nullptr;
     juce::Image source;
     std::shared_ptr<Shared> shared;
+    std::shared_ptr<juce::ThreadPool> pool;
 };
 
 class FilmStrip
