@@ -130,3 +130,23 @@ TEST(EditorLifetime, EditorsOpenAndCloseInAnyOrderWithoutTouchingTheDefaultLook)
     std::unique_ptr<juce::AudioProcessorEditor> third(a.createEditor());
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
 }
+
+TEST_F(EditorFixture, ControlsCarryNamesTipsAndAKeyboardOrder)
+{
+    auto& e = editor();
+    std::vector<juce::Component*> controls{&e.getInputFader(),   &e.getOutputFader(), &e.getPowerSwitch(),
+                                           e.getChannelSwitch(), e.getFxSwitch(),     &e.getMainKnob(),
+                                           &e.getTunerButton(),  &e.getCabButton(),   &e.getMenuButton()};
+    int lastOrder = 0;
+    for (auto* c : controls)
+    {
+        EXPECT_TRUE(c->getTitle().isNotEmpty()) << c->getName();
+        EXPECT_TRUE(c->getDescription().isNotEmpty()) << c->getName();
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*>(c))
+        {
+            EXPECT_EQ(tip->getTooltip(), c->getHelpText()) << c->getName();
+        }
+        EXPECT_GT(c->getExplicitFocusOrder(), lastOrder) << c->getName();
+        lastOrder = c->getExplicitFocusOrder();
+    }
+}

@@ -510,3 +510,16 @@ void TonedialEditorBase::finishStacking()
                                                  &getGateWindow(), &getTunerPopup(), &messagePopup})
         popup->toFront(false);
 }
+
+void TonedialEditorBase::applyTooltips()
+{
+    std::function<void(juce::Component&)> visit = [&visit](juce::Component& c)
+    {
+        if (auto* client = dynamic_cast<juce::SettableTooltipClient*>(&c);
+            client != nullptr && c.getHelpText().isNotEmpty())
+            client->setTooltip(c.getHelpText());
+        for (auto* child : c.getChildren())
+            visit(*child);
+    };
+    visit(*this);
+}

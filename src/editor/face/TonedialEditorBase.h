@@ -19,6 +19,7 @@ public:
     static constexpr int designWidth = 2430, designHeight = 1740;
     static constexpr int minWidth = 486, maxWidth = 4860;
     static constexpr int timerHz = 30;
+    static constexpr int tooltipDelayMs = 900;
 
     struct Config
     {
@@ -102,6 +103,8 @@ protected:
     void mouseDown(const juce::MouseEvent& e) override;
     // Stacking after the product added its parts: the veil over the face, the popups over the veil.
     void finishStacking();
+    // Every control's help text becomes its hover tip.
+    void applyTooltips();
 
     // The width the project stored, read before the first layout overwrites it.
     const int openingWidth;
@@ -127,6 +130,7 @@ protected:
     CabMenuPanel cabPanel;
     InfoPopupWindow messagePopup;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::TooltipWindow tooltipWindow{this, tooltipDelayMs};
 
     bool inputStereo = false, outputStereo = true;
     bool backgroundFadeActive = false, backgroundFadeUp = true;

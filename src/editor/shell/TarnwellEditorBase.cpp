@@ -107,6 +107,7 @@ void TarnwellEditorBase::wireTuner()
     auto& display = tunerPopup.getTuner();
     display.setReferencePitch(engine.referencePitch.load());
     tunerButtonTexts.applyTo(tunerButton);
+    tunerButton.setTitle(tunerButtonTexts.name);
     tunerButton.onClick = [this] { openTuner(); };
     tunerPopup.onOpen = [this, &engine, &display]
     {

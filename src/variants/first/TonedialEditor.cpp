@@ -100,6 +100,7 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     finishStacking();
 
     applyComponentNames();
+    applyTooltips();
     effectsChanged();
     updatePanVisibility();
     updateLamps();
