@@ -8,6 +8,8 @@
 
 namespace
 {
+// 20 ms at the engine's 96 kHz: long enough that a voice change never clicks.
+constexpr int voiceFadeSamples = 1920;
 constexpr float silenceDb = -100.0f;
 constexpr double gainRampSeconds = 0.1;
 constexpr double knobRampSeconds = 0.1;
@@ -107,6 +109,7 @@ void AmpDspChain::prepare(double hostSampleRate, int maximumBlockSize)
     silenceGate.setCurrentAndTargetValue(1.0f);
 
     currentModel = requestedModel.load();
+    fadingFromModel = -1;
     knobSnapPending.store(false);
     snapKnob();
     for (auto& entry : entries)
@@ -125,6 +128,7 @@ void AmpDspChain::snapKnob() noexcept
 void AmpDspChain::reset() noexcept
 {
     knobSmoother.resetToTarget();
+    fadingFromModel = -1;
     for (auto& entry : entries)
         entry.engine->reset();
     inputStage.reset();
@@ -231,28 +235,37 @@ void AmpDspChain::process96k(juce::dsp::AudioBlock<float> block) noexcept
             entry.engine->setKnob(knobSmoother.currentValue(), false);
     }
 
+    // A request that arrives during a fade waits for it to end.
     const int requested = requestedModel.load();
+    if (requested != currentModel && fadingFromModel < 0)
+    {
+        fadingFromModel = currentModel;
+        currentModel = requested;
+        voiceFadePosition = 0;
+        entries[static_cast<size_t>(currentModel)].engine->setKnob(knobSmoother.currentValue(), true);
+    }
+
     auto& current = *entries[static_cast<size_t>(currentModel)].engine;
-    if (requested == currentModel)
+    if (fadingFromModel < 0)
     {
         current.process(samples, m);
     }
     else
     {
-        // One block of crossfade: both engines hear this block, the outgoing one keeps its state.
-        auto& incoming = *entries[static_cast<size_t>(requested)].engine;
-        incoming.setKnob(knobSmoother.currentValue(), true);
+        // Both voices hear the block; the outgoing one keeps its state for when it returns.
+        auto& outgoing = *entries[static_cast<size_t>(fadingFromModel)].engine;
         auto* scratch = crossfadeScratch.data();
         std::copy(samples, samples + m, scratch);
-        current.process(samples, m);
-        incoming.process(scratch, m);
-        const float step = 1.0f / static_cast<float>(m);
+        outgoing.process(samples, m);
+        current.process(scratch, m);
         for (int i = 0; i < m; ++i)
         {
-            const float t = static_cast<float>(i) * step;
+            const float t = std::min(1.0f, static_cast<float>(voiceFadePosition + i) / (float)voiceFadeSamples);
             samples[i] = t * scratch[i] + (1.0f - t) * samples[i];
         }
-        currentModel = requested;
+        voiceFadePosition += m;
+        if (voiceFadePosition >= voiceFadeSamples)
+            fadingFromModel = -1;
     }
 
     // A network that produced a non-finite value would keep it in its state for good.

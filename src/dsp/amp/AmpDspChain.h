@@ -1,7 +1,7 @@
 #pragma once
 // AmpDspChain: the whole amplifier for one mono channel. Per block at the host rate: silence gate,
 // input gain, the model's pre-equaliser, conversion to 96 kHz, pre-clipper and the selected model's
-// engine (crossfaded within one block when the model changes), conversion back, a 5 Hz DC
+// engine (crossfaded over 20 ms when the model changes), conversion back, a 5 Hz DC
 // high-pass, the gate's fade and output gain.
 //
 //   create(models)                  one engine and pre-equaliser per model, in index order.
@@ -87,6 +87,10 @@ private:
     std::atomic<float> clipperOutputDb{3.0f};
     int currentModel = 0;
     std::atomic<int> requestedModel{0};
+    // A voice change fades over voiceFadeSamples at 96 kHz, however short the blocks: the outgoing
+    // voice keeps playing under the incoming one until the fade ends. -1: no fade running.
+    int fadingFromModel = -1;
+    int voiceFadePosition = 0;
     std::atomic<bool> useSmallModel{false};
     float dcHighPassHz = 5.0f; // 0 or below: no high-pass
 
