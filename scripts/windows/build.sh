@@ -30,6 +30,10 @@ if [ ! -f "$WINDOWS_BUILD/build.ninja" ]; then
         -DTONEDIAL_LINUX_BUILD_DIR="$LINUX_BUILD" -DTONEDIAL_BUILD_PRODUCTS=ON -DTONEDIAL_BUILD_TESTS=OFF \
         -DTONEDIAL_BUILD_BENCHMARKS=OFF -DTONEDIAL_BUILD_STUDIO=OFF >/dev/null
 fi
+cached_linux_build="$(sed -n 's/^TONEDIAL_LINUX_BUILD_DIR:PATH=//p' "$WINDOWS_BUILD/CMakeCache.txt")"
+if [ "$cached_linux_build" != "$LINUX_BUILD" ]; then
+    cmake -B "$WINDOWS_BUILD" -DTONEDIAL_LINUX_BUILD_DIR="$LINUX_BUILD" >/dev/null
+fi
 say "Building for Windows"
 nice -n 10 cmake --build "$WINDOWS_BUILD" -j "$JOBS" --target "${TARGETS[@]}" windows_tests
 
