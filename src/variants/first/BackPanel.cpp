@@ -127,7 +127,11 @@ void DelayLed::updateBlinkRate()
     {
         blinkIntervalMs = std::max(1, static_cast<int>(delayTimeMs() * 0.5f));
         juce::Logger::writeToLog("Timer interval: " + juce::String(blinkIntervalMs));
-        startTimer(blinkIntervalMs);
+        // Blinking is for the eye: a hidden panel's LED keeps its interval but does not tick.
+        if (isShowing())
+            startTimer(blinkIntervalMs);
+        else
+            stopTimer();
     }
     else
     {
@@ -379,6 +383,7 @@ void BackPanelComponent::visibilityChanged()
 {
     updateDelayTimeControls();
     updatePingPongAvailability();
+    delayLed.updateBlinkRate();
 }
 
 void BackPanelComponent::paint(juce::Graphics& g)
