@@ -20,24 +20,47 @@ constexpr int blocksPerCheck = 6;
 constexpr float loudestPlausible = 100.0f;
 } // namespace
 
+namespace
+{
+// JUCE and the instances, ended in that order (members end in reverse) when the process exits.
+struct Rig
+{
+    juce::File home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::unique_ptr<TonedialProcessorBase> instances[productCount];
+};
+Rig* rig = nullptr;
+
+void endRig()
+{
+    if (rig == nullptr)
+        return;
+    const auto home = rig->home;
+    delete rig;
+    rig = nullptr;
+    home.deleteRecursively();
+}
+} // namespace
+
 void startJuce()
 {
-    static const bool started = []
-    {
-        const auto home = juce::File::createTempFile("tonedial-fuzz-home");
-        home.createDirectory();
-        setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
-        // Lives for the whole run: libFuzzer ends the process without unwinding.
-        new juce::ScopedJuceInitialiser_GUI();
-        return true;
-    }();
-    (void)started;
+    if (rig != nullptr)
+        return;
+    const auto home = juce::File::createTempFile("tonedial-fuzz-home");
+    home.createDirectory();
+    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+    rig = new Rig{home, {}, {}};
+    endBeforeStaticsMadeSoFar();
+}
+
+void endBeforeStaticsMadeSoFar()
+{
+    std::atexit(endRig);
 }
 
 TonedialProcessorBase& instance(ProductIndex product)
 {
-    static std::unique_ptr<TonedialProcessorBase> instances[productCount];
-    auto& slot = instances[(int)product];
+    auto& slot = rig->instances[(int)product];
     if (slot == nullptr)
     {
         juce::AudioProcessor* (*const factories[])() = {first::createPluginFilter, second::createPluginFilter,
@@ -49,6 +72,7 @@ TonedialProcessorBase& instance(ProductIndex product)
         slot->setBusesLayout(buses);
         slot->setRateAndBufferSizeDetails(rate, blockLength);
         slot->prepareToPlay(rate, blockLength);
+        endBeforeStaticsMadeSoFar(); // the product's logger and caches are statics made just now
     }
     return *slot;
 }

@@ -9,8 +9,14 @@
 
 namespace fuzz
 {
-// Starts JUCE and points HOME at a fresh scratch folder; safe to call more than once.
+// Starts JUCE and points HOME at a fresh scratch folder, all ended when the process exits; safe to call
+// more than once.
 void startJuce();
+
+// Ends JUCE and the instances at exit before the statics made up to now are destroyed (exit handlers run
+// in reverse order of registration, statics' destructors among them): call it once after a first use
+// that makes statics which JUCE's shutdown still touches.
+void endBeforeStaticsMadeSoFar();
 
 enum class ProductIndex
 {

@@ -20,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const juce::String key = "fuzzCheck", value = "kept across a read";
     std::unique_ptr<SettingsManager> store(SettingsManager::getInstance(product));
+    static const bool ending = (fuzz::endBeforeStaticsMadeSoFar(), true); // JUCE's list of objects to delete
+    (void)ending;
     const bool readable = !store->hasLoadFailed();
     (void)store->getBool("showValuePopups");
     (void)store->getString("recordingFolder");
