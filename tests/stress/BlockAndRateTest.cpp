@@ -69,9 +69,12 @@ TEST_P(BlockAndRate, EveryProductAndLayoutSoundsTheSameWhateverTheBlockLengths)
             reference.makeCopyOf(input);
             const int steady[] = {preparedBlock};
             stress::render(*referenceProcessor, reference, steady);
-            ASSERT_TRUE(stress::allFinite(reference)) << where;
-            ASSERT_GT(reference.getMagnitude(0, samples), audibleLevel)
-                << where << ": the reference is silent, peak " << reference.getMagnitude(0, samples);
+            if (!stress::allFinite(reference) || reference.getMagnitude(0, samples) <= audibleLevel)
+            {
+                ADD_FAILURE() << where << ": the reference is not finite or silent, peak "
+                              << reference.getMagnitude(0, samples);
+                continue;
+            }
 
             for (const auto& pattern : patterns)
             {
@@ -79,7 +82,7 @@ TEST_P(BlockAndRate, EveryProductAndLayoutSoundsTheSameWhateverTheBlockLengths)
                 juce::AudioBuffer<float> output;
                 output.makeCopyOf(input);
                 stress::render(*processor, output, pattern.lengths);
-                ASSERT_TRUE(stress::allFinite(output)) << where << ", " << pattern.name;
+                EXPECT_TRUE(stress::allFinite(output)) << where << ", " << pattern.name;
                 EXPECT_LT(stress::errorToSignal(reference, output), sameSoundRatio) << where << ", " << pattern.name;
             }
         }

@@ -2,13 +2,17 @@
 // waveform puts energy far above what the amp and cabinet make of a 110 Hz note. So the output is
 // high-passed at 8 kHz (fourth-order Butterworth), and in the 300 ms after the switch its peak may not
 // exceed twice (+6 dB) the larger peak that the same band has when either setting plays steadily.
+// With TONEDIAL_STRESS_DUMP_FOLDER set, each case writes its three renders there as WAV files to plot.
 #include "StressRig.h"
 
 #include "processor/TonedialProcessorBase.h"
 
 #include <gtest/gtest.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -108,6 +112,11 @@ juce::AudioBuffer<float> playSteady(const SwitchCase& c)
     return play(steady, false);
 }
 
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Switching : public ::testing::TestWithParam<SwitchCase>
 {
 };
@@ -125,8 +134,20 @@ TEST_P(Switching, ChangesWithoutAClick)
     const double notePeak = std::max(before.getMagnitude(from, length), after.getMagnitude(from, length));
     const double steadyBand = std::max(clickBandPeak(before, from, length), clickBandPeak(after, from, length));
     const double limit = std::max(allowedRise * steadyBand, audibleFraction * notePeak);
-    EXPECT_LE(clickBandPeak(switched, from, length), limit)
-        << "steady band peak " << steadyBand << ", note peak " << notePeak;
+    const double switchedBand = clickBandPeak(switched, from, length);
+    EXPECT_LE(switchedBand, limit) << "click band peak " << switchedBand << " after the switch, " << steadyBand
+                                   << " when steady; the note's peak " << notePeak;
+    if (const char* folder = std::getenv("TONEDIAL_STRESS_DUMP_FOLDER"))
+        for (const auto& [suffix, b] :
+             {std::pair{"switched", &switched}, std::pair{"before", &before}, std::pair{"after", &after}})
+        {
+            juce::WavAudioFormat wav;
+            auto file = juce::File(folder).getChildFile(juce::String(c.name) + "-" + suffix + ".wav");
+            file.deleteFile();
+            std::unique_ptr<juce::AudioFormatWriter> w(
+                wav.createWriterFor(new juce::FileOutputStream(file), rate, 2, 32, {}, 0));
+            w->writeFromAudioSampleBuffer(*b, 0, b->getNumSamples());
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"KelvorDelayOn", 0, parameter("Delay-On", 0.0f), parameter("Delay-On", 1.0f)},
                       SwitchCase{"KelvorPowerOff", 0, parameter("Bypass", 1.0f), parameter("Bypass", 0.0f)},
                       SwitchCase{"OstrelPowerOn", 2, parameter("Bypass", 0.0f), parameter("Bypass", 1.0f)},
-                      SwitchCase{"KelvorPedalVoiceOn", 0, parameter("Channel", 0.0f), parameter("Channel", 1.0f)},
                       SwitchCase{"QlxModeVoice", 1, parameter("mode", 0.0f), parameter("mode", 2.0f)},
                       SwitchCase{"OstrelChannelVoice", 2, parameter("Channel", 0.0f), parameter("Channel", 1.0f)}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });

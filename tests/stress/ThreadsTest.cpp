@@ -37,7 +37,15 @@ TEST(Threads, PlayingAutomatingAndRestoringAtOnceStaysSound)
                 {
                     block.copyFrom(0, 0, note, 0, (i % 8) * blockLength, blockLength);
                     block.copyFrom(1, 0, note, 1, (i % 8) * blockLength, blockLength);
-                    processor->processBlock(block, midi);
+                    {
+                        // As a host's wrapper does: the callback lock around each block, silence while
+                        // the processor is suspended (a state restore suspends it).
+                        const juce::ScopedLock lock(processor->getCallbackLock());
+                        if (processor->isSuspended())
+                            block.clear();
+                        else
+                            processor->processBlock(block, midi);
+                    }
                     if (!stress::allFinite(block))
                         poisoned = true;
                 }
