@@ -8,6 +8,8 @@ namespace
 constexpr int narrowestUi = 486;
 constexpr int widestUi = 4860;
 constexpr int defaultUiWidth = 1000;
+// copyXmlToBinary's block: a 4-byte magic number and a 4-byte length before the UTF-8 text.
+constexpr int binaryXmlHeaderBytes = 8;
 
 bool isCabChoice(int value)
 {
@@ -49,6 +51,11 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
 void TonedialProcessorBase::setStateInformation(const void* data, int sizeInBytes)
 {
     juce::Logger::writeToLog("entering setStateInformation at " + juce::Time::getCurrentTime().toISO8601(true));
+    // JUCE's XML parser reads past the end of text that is not valid UTF-8: such a block is refused.
+    if (sizeInBytes > binaryXmlHeaderBytes &&
+        !juce::CharPointer_UTF8::isValidString(static_cast<const char*>(data) + binaryXmlHeaderBytes,
+                                               sizeInBytes - binaryXmlHeaderBytes))
+        return;
     const SuspendedProcessing pause(*this);
 
     auto xml = getXmlFromBinary(data, sizeInBytes);
