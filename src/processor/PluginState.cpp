@@ -1,4 +1,5 @@
 // The plug-in state: the "TonedialState" document, its older form, and restoring module states.
+#include "core/xml/Utf8.h"
 #include "dsp/cab/CabProcessor.h"
 #include "processor/TonedialProcessorBase.h"
 
@@ -8,8 +9,6 @@ namespace
 constexpr int narrowestUi = 486;
 constexpr int widestUi = 4860;
 constexpr int defaultUiWidth = 1000;
-// copyXmlToBinary's block: a 4-byte magic number and a 4-byte length before the UTF-8 text.
-constexpr int binaryXmlHeaderBytes = 8;
 
 bool isCabChoice(int value)
 {
@@ -51,11 +50,9 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
 void TonedialProcessorBase::setStateInformation(const void* data, int sizeInBytes)
 {
     juce::Logger::writeToLog("entering setStateInformation at " + juce::Time::getCurrentTime().toISO8601(true));
-    // JUCE's XML parser reads past the end of text that is not valid UTF-8: such a block is refused.
-    if (sizeInBytes > binaryXmlHeaderBytes &&
-        !juce::CharPointer_UTF8::isValidString(static_cast<const char*>(data) + binaryXmlHeaderBytes,
-                                               sizeInBytes - binaryXmlHeaderBytes))
-        return;
+    if (!tonedial::isValidBinaryXml(data, sizeInBytes))
+        return; // JUCE's XML parser would read past the end of such text
+
     const SuspendedProcessing pause(*this);
 
     auto xml = getXmlFromBinary(data, sizeInBytes);

@@ -157,3 +157,23 @@ TEST(ProcessorGraph, RestoresNodesStatesWindowPropertiesAndSkipsUnknownModules)
     restored.restoreFromXml(other);
     EXPECT_EQ(restored.graph.getNumNodes(), 3);
 }
+
+TEST(ProcessorGraph, AModuleStateThatIsNotUtf8TextReachesTheModuleEmpty)
+{
+    Chain chain;
+    dynamic_cast<ScaleModule*>(chain.scale->getProcessor())->gain = 3.0f;
+    auto xml = chain.graph.createXml();
+    // Four bytes that are no UTF-8 text (the gain 3.0f would be 00 00 40 40).
+    const unsigned char invalid[] = {0xff, 0xfe, 0x80, 0x40};
+    juce::MemoryBlock bytes(invalid, sizeof(invalid));
+    auto* state = xml->getChildElement(2)->getChildByName("STATE");
+    state->deleteAllTextElements();
+    state->addTextElement(bytes.toBase64Encoding());
+
+    ModuleConstructorMap modules = testModules();
+    Quillon::ProcessorGraph restored(&modules);
+    restored.restoreFromXml(*xml);
+    auto node = restored.graph.getNodeForId(juce::AudioProcessorGraph::NodeID{3});
+    ASSERT_NE(node, nullptr);
+    EXPECT_FLOAT_EQ(dynamic_cast<ScaleModule*>(node->getProcessor())->gain, 2.0f); // the module's own default
+}

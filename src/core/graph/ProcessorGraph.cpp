@@ -1,5 +1,7 @@
 #include "core/graph/ProcessorGraph.h"
 
+#include "core/xml/Utf8.h"
+
 namespace Quillon
 {
 using Node = juce::AudioProcessorGraph::Node;
@@ -188,6 +190,9 @@ Node::Ptr ProcessorGraph::createNodeFromXml(const juce::XmlElement& element)
         const auto payload = text.fromFirstOccurrenceOf(".", false, false).length();
         if (count >= 0 && count <= (juce::int64)payload * 6 / 8 + 3)
             block.fromBase64Encoding(text);
+        // A module's state is XML text: bytes that are not valid UTF-8 give it an empty block.
+        if (!tonedial::isValidUtf8(block.getData(), (int)block.getSize()))
+            block.reset();
         processor->setStateInformation(block.getData(), (int)block.getSize());
     }
 

@@ -1,6 +1,7 @@
 #include "variants/common/ReverbSectionProcessor.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "core/xml/Utf8.h"
 #include "dsp/amp/AmpModelData.h"
 #include "dsp/cab/CabProcessor.h"
 #include "dsp/gainer/GainerProcessor.h"
@@ -196,6 +197,8 @@ void ReverbSectionProcessor::writeAdditionalState(juce::MemoryBlock& destination
 
 void ReverbSectionProcessor::readAdditionalState(const void* data, int size)
 {
+    if (!tonedial::isValidBinaryXml(data, size))
+        return;
     if (auto xml = getXmlFromBinary(data, size))
         if (auto tree = juce::ValueTree::fromXml(*xml); tree.isValid())
             additionalState.copyPropertiesAndChildrenFrom(tree, nullptr);

@@ -1,6 +1,7 @@
 #include "variants/first/TonedialProcessor.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "core/xml/Utf8.h"
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab/CabProcessor.h"
 #include "dsp/delay/MaxonDelayProcessor.h"
@@ -215,6 +216,8 @@ void TonedialProcessor::writeAdditionalState(juce::MemoryBlock& destination)
 
 void TonedialProcessor::readAdditionalState(const void* data, int size)
 {
+    if (!tonedial::isValidBinaryXml(data, size))
+        return;
     if (auto xml = getXmlFromBinary(data, size))
     {
         auto tree = juce::ValueTree::fromXml(*xml);
