@@ -5,8 +5,7 @@
 #   TONEDIAL_TSAN   ThreadSanitizer, on our code and JUCE: a data race is only seen when both sides are
 #                   instrumented, and JUCE's message thread and timers are one side of most of ours
 # Include it after project(), or hand it to a configure as -DCMAKE_PROJECT_INCLUDE=<this file>.
-# The run-time options and suppressions live in tests/stress/sanitizers/, which ./test all points the
-# sanitizers at.
+# ./test all sets the run-time options; ThreadSanitizer's suppressions are in tests/stress/sanitizers/.
 
 option(TONEDIAL_ASAN "Build with AddressSanitizer and leak checking" OFF)
 option(TONEDIAL_UBSAN "Build our code with UndefinedBehaviorSanitizer" OFF)

@@ -14,7 +14,10 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockLength = 256;
-constexpr int blocksToPlay = 1500; // 8 s of sound; the other threads work until the player is done
+// The player goes on until both are reached, so that the threads overlap however slow a build is;
+// the others work until the player is done.
+constexpr int blocksToPlay = 1500; // 8 s of sound
+constexpr int restoresToOverlap = 10;
 } // namespace
 
 TEST(Threads, PlayingAutomatingAndRestoringAtOnceStaysSound)
@@ -33,7 +36,7 @@ TEST(Threads, PlayingAutomatingAndRestoringAtOnceStaysSound)
                 auto note = stress::plucks(2, blockLength * 8, rate);
                 juce::AudioBuffer<float> block(2, blockLength);
                 juce::MidiBuffer midi;
-                for (int i = 0; i < blocksToPlay; ++i)
+                for (int i = 0; i < blocksToPlay || restores.load() < restoresToOverlap; ++i)
                 {
                     block.copyFrom(0, 0, note, 0, (i % 8) * blockLength, blockLength);
                     block.copyFrom(1, 0, note, 1, (i % 8) * blockLength, blockLength);
@@ -84,6 +87,5 @@ TEST(Threads, PlayingAutomatingAndRestoringAtOnceStaysSound)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50); // what the workers posted last
 
         EXPECT_FALSE(poisoned) << product.name;
-        EXPECT_GT(restores.load(), 2) << product.name;
     }
 }
