@@ -1,6 +1,7 @@
 #include "core/settings/SettingsManager.h"
 
 #include "core/folders/UserFolders.h"
+#include "core/xml/Utf8.h"
 
 namespace
 {
@@ -38,7 +39,11 @@ SettingsManager::SettingsManager(const tonedial::ProductInfo& product) : product
     if (!settingsFile.existsAsFile())
         juce::XmlElement(product.settingsElementName).writeTo(settingsFile);
 
-    document = juce::XmlDocument::parse(settingsFile);
+    // JUCE's XML reader reads out of bounds on text that is not valid UTF-8: such a file does not parse.
+    juce::MemoryBlock bytes;
+    settingsFile.loadFileAsData(bytes);
+    if (tonedial::isValidUtf8(bytes.getData(), (int)bytes.getSize()))
+        document = juce::parseXML(bytes.toString());
     loadFailed = document == nullptr;
 }
 
