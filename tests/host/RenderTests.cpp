@@ -104,6 +104,7 @@ TEST_F(RenderFiles, ProgramRefusesABadInputWithOneLine)
                                                     folder.getChildFile("out.wav").getFullPathName()},
                                   juce::ChildProcess::wantStdErr));
         const auto errors = program.readAllProcessOutput();
+        program.waitForProcessToFinish(10000); // the output can end before the exit is known
         EXPECT_NE(program.getExitCode(), 0u);
         // A debug build of JUCE announces its version on start-up; that line is JUCE's, not the program's.
         auto lines = juce::StringArray::fromLines(errors.trimEnd());
