@@ -136,22 +136,33 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
         juce::Logger::writeToLog("No graph state found in XML");
         return;
     }
-    Quillon::ProcessorGraph saved(&moduleConstructors);
-    saved.restoreFromXml(element);
-    for (auto* node : saved.graph.getNodes())
+    // The saved modules are rebuilt one by one outside any graph: a temporary JUCE graph would post
+    // its rebuilds to the message thread and race with its own destruction on this thread.
+    for (auto* filter : element.getChildWithTagNameIterator("FILTER"))
     {
-        auto live = graph->graph.getNodeForId(node->nodeID);
+        int uid = -1;
+        auto saved = graph->createModuleFromXml(*filter, uid);
+        if (saved == nullptr)
+            continue;
+        auto live = graph->graph.getNodeForId(juce::AudioProcessorGraph::NodeID{(juce::uint32)uid});
+        juce::String factoryId, instanceId;
+        for (auto* p : filter->getChildWithTagNameIterator("PROPERTY"))
+        {
+            if (p->getStringAttribute("name") == "factoryId")
+                factoryId = p->getStringAttribute("value");
+            else if (p->getStringAttribute("name") == "nodeInstanceId")
+                instanceId = p->getStringAttribute("value");
+        }
         if (live == nullptr)
         {
-            juce::Logger::writeToLog(
-                "Node not found in graph. Factory ID: " + node->properties["factoryId"].toString() +
-                " Instance ID: " + node->properties["nodeInstanceId"].toString());
+            juce::Logger::writeToLog("Node not found in graph. Factory ID: " + factoryId +
+                                     " Instance ID: " + instanceId);
             continue;
         }
         juce::Logger::writeToLog("Found Node of type: " + live->getProcessor()->getName() +
-                                 " with instance ID: " + node->properties["nodeInstanceId"].toString());
+                                 " with instance ID: " + instanceId);
         juce::MemoryBlock moduleState;
-        node->getProcessor()->getStateInformation(moduleState);
+        saved->getStateInformation(moduleState);
         live->getProcessor()->setStateInformation(moduleState.getData(), (int)moduleState.getSize());
     }
 }

@@ -151,12 +151,14 @@ void ProcessorGraph::restoreFromXml(const juce::XmlElement& element)
     graph.removeIllegalConnections(UpdateKind::sync);
 }
 
-Node::Ptr ProcessorGraph::createNodeFromXml(const juce::XmlElement& element)
+std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createModuleFromXml(const juce::XmlElement& element,
+                                                                          int& uid) const
 {
+    uid = -1;
     if (element.getChildByName("PROPERTY") == nullptr)
         return nullptr;
 
-    int uid = -1, factoryId = -1;
+    int factoryId = -1;
     for (auto* p : element.getChildWithTagNameIterator("PROPERTY"))
     {
         const auto name = p->getStringAttribute("name");
@@ -195,7 +197,16 @@ Node::Ptr ProcessorGraph::createNodeFromXml(const juce::XmlElement& element)
             block.reset();
         processor->setStateInformation(block.getData(), (int)block.getSize());
     }
+    return processor;
+}
 
+Node::Ptr ProcessorGraph::createNodeFromXml(const juce::XmlElement& element)
+{
+    int uid = -1;
+    auto processor = createModuleFromXml(element, uid);
+    if (processor == nullptr)
+        return nullptr;
+    const auto layout = processor->getBusesLayout();
     auto node = graph.addNode(std::move(processor), NodeID{(juce::uint32)uid}, UpdateKind::sync);
     if (node == nullptr)
         return nullptr;

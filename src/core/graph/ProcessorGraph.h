@@ -51,6 +51,9 @@ public:
 
     juce::XmlElement* createNodeXml(juce::AudioProcessorGraph::Node* node) const;
     juce::AudioProcessorGraph::Node::Ptr createNodeFromXml(const juce::XmlElement& element);
+    // The module a "FILTER" element describes, with its saved layout and state, in no graph; its node
+    // ID through uid. Null when the element names no module of the map.
+    std::unique_ptr<juce::AudioProcessor> createModuleFromXml(const juce::XmlElement& element, int& uid) const;
     static juce::XmlElement* createBusLayoutXml(const juce::AudioProcessor::BusesLayout& layout, bool isInput);
     static void restoreBusLayoutFromXml(juce::AudioProcessor::BusesLayout& layout, juce::AudioProcessor& module,
                                         const juce::XmlElement& layoutElement, bool isInput);
