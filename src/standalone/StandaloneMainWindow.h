@@ -1,16 +1,12 @@
 #pragma once
 // The standalone application's main window: a strip above the amp that tells when the input is muted
 // by feedback protection or no audio device is open (a click opens the audio settings), and below it
-// the processor's editor. While a product has no editor the amp area stays empty. While the editor does
-// not offer the practice tools itself, the window adds a tool row below it with the recorder and the
-// metronome, whose popups open over the editor, and opens the audio settings itself.
+// the processor's editor, which carries the practice tools and the settings window itself and opens
+// that window when the strip asks for it. While a product has no editor the amp area stays empty.
 // Message thread only.
 #include "standalone/TonedialPluginHolder.h"
-#include "tools/metronome/MetronomeControls.h"
-#include "tools/recorder/RecorderControls.h"
-#include "ui/devices/TWTabbedSettingsWindow.h"
 
-class TarnwellProcessorBase;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // The strip above the editor; shown only while it has something to say.
 class StandaloneNoticeStrip : public juce::Component, private juce::Timer
@@ -30,42 +26,6 @@ private:
     void timerCallback() override;
     TonedialPluginHolder& holder;
     juce::String text;
-};
-
-// A layer over the amp area and the tool row below it: the recorder's and the metronome's buttons, their
-// popups and the settings window, with the veil behind open popups. Clicks elsewhere reach the editor
-// beneath; without an editor the layer paints the empty amp area itself.
-class StandaloneToolLayer : public juce::Component
-{
-public:
-    static constexpr int toolRowHeight = 44;
-
-    StandaloneToolLayer(const tonedial::ProductInfo& product, TarnwellProcessorBase& processor,
-                        TonedialPluginHolder& holder, bool paintsEmptyAmp);
-
-    void showSettingsWindow();
-    TWTabbedSettingsWindow& getSettingsWindow() noexcept { return settingsWindow; }
-
-    void paint(juce::Graphics& g) override;
-    void resized() override;
-
-private:
-    void setPopupOpen(int bit, bool open);
-
-    enum PopupBit
-    {
-        settingsBit = 2,
-        saveRecordingBit = 64,
-        metronomeBit = 128
-    };
-
-    TonedialPluginHolder& holder;
-    const bool paintsEmptyAmp;
-    SolvaneBackgroundVeil veil{0.0f};
-    RecorderControls recorder;
-    MetronomeControls metronome;
-    TWTabbedSettingsWindow settingsWindow;
-    int openPopupMask = 0;
 };
 
 class StandaloneMainWindow : public juce::DocumentWindow, public TarnwellStandaloneFilterWindow

@@ -37,6 +37,7 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
     : juce::AudioProcessorEditor(p),
       baseProcessor(p),
       product(p.getProduct()),
+      isStandalone(p.isStandalone()),
       mainMenu(product, hasGateSettings),
       aboutWindow(product, product.website),
       preferencesWindow(product, std::make_unique<TWPreferencesComponent>(product, showDspQuality)),
@@ -44,6 +45,9 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
       gateWindow(product, p.getParameterState()),
       tunerButton(product, "TunerButton", "tuner_button_off_svg", "tuner_button_on_svg"),
       tunerPopup(product),
+      recorderControls(product, isStandalone ? &p.getRecorder() : nullptr),
+      metronomeControls(product, isStandalone ? &p.getMetronome() : nullptr),
+      settingsWindow(product, isStandalone, showDspQuality),
       newsFetch(p.getNewsAddress()),
       newsManager(std::make_shared<WebsiteNewsManager>(product, &newsFetch))
 {
@@ -56,6 +60,7 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
 
 TarnwellEditorBase::~TarnwellEditorBase()
 {
+    disconnectStandaloneHolder();
     baseProcessor.getTunerEngine().enabled.store(false);
 }
 
@@ -65,6 +70,8 @@ void TarnwellEditorBase::initEditor()
     wireTuner();
     veil.onClick = [this] { onBackgroundClicked(); };
     addChildComponent(veil);
+    if (isStandalone)
+        addStandaloneTools();
     addAndMakeVisible(tunerButton);
     addChildComponent(mainMenu);
     for (juce::Component* popup :
@@ -76,7 +83,7 @@ void TarnwellEditorBase::initEditor()
 
 void TarnwellEditorBase::wireMenu()
 {
-    mainMenu.settingsItem.onClick = [this] { openPreferences(); };
+    mainMenu.settingsItem.onClick = [this] { openSettings(); };
     mainMenu.gateItem.onClick = [this] { openGateSettings(); };
     mainMenu.manualItem.onClick = [this]
     {
@@ -95,10 +102,27 @@ void TarnwellEditorBase::wireMenu()
     gateWindow.onOpen = [this] { setPopupOpenFlag(gateBit, true), setVeilVisible(true); };
     gateWindow.onClose = [this] { setPopupOpenFlag(gateBit, false), hideVeilIfNoPopupOpen(); };
 
-    auto& settings = preferencesPage.settings;
-    settings.onInputModeChanged = [this](bool mono) { baseProcessor.setMonoInputMode(mono); };
-    settings.onDspQualityChanged = [this](bool high) { baseProcessor.setHighQuality(high); };
-    settings.onShowValuePopupsChanged = [](bool show) { PopupLabelSlider::showValuePopups = show; };
+    wireSettingsPage(preferencesPage.settings);
+}
+
+void TarnwellEditorBase::wireSettingsPage(TWSettingsComponent& page)
+{
+    page.onInputModeChanged = [this](bool mono) { baseProcessor.setMonoInputMode(mono); };
+    page.onDspQualityChanged = [this](bool high) { baseProcessor.setHighQuality(high); };
+    page.onShowValuePopupsChanged = [](bool show) { PopupLabelSlider::showValuePopups = show; };
+}
+
+void TarnwellEditorBase::refreshSettingsPage(TWSettingsComponent& page)
+{
+    page.stereoAvailable = baseProcessor.getTotalNumInputChannels() > 1;
+    page.updateAudioSection();
+    // The rows show where the processor and the preferences stand now.
+    if (auto* row = page.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::dspQualityRow))
+        row->setFirstOptionSelected(baseProcessor.isHighQuality());
+    if (auto* row = page.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::inputModeRow))
+        row->setFirstOptionSelected(baseProcessor.getMonoInputMode());
+    if (auto* row = page.findToggleRow(TWSettingsComponent::preferencesSection, TWSettingsComponent::showValuesRow))
+        row->setFirstOptionSelected(PopupLabelSlider::showValuePopups);
 }
 
 void TarnwellEditorBase::wireTuner()
@@ -151,6 +175,7 @@ void TarnwellEditorBase::hideVeilIfNoPopupOpen()
 void TarnwellEditorBase::onBackgroundClicked()
 {
     hideMainMenu();
+    closeStandalonePopups();
     for (TWPopupWindow* popup :
          std::initializer_list<TWPopupWindow*>{&aboutWindow, &preferencesWindow, &gateWindow, &tunerPopup})
         if (popup->isVisible())
@@ -177,19 +202,18 @@ void TarnwellEditorBase::hideMainMenu()
         mainMenu.setVisible(false);
 }
 
+void TarnwellEditorBase::openSettings()
+{
+    if (isStandalone)
+        showSettingsWindow();
+    else
+        openPreferences();
+}
+
 void TarnwellEditorBase::openPreferences()
 {
     hideMainMenu();
-    auto& settings = preferencesPage.settings;
-    settings.stereoAvailable = baseProcessor.getTotalNumInputChannels() > 1;
-    settings.updateAudioSection();
-    // The rows show where the processor and the preferences stand now.
-    if (auto* row = settings.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::dspQualityRow))
-        row->setFirstOptionSelected(baseProcessor.isHighQuality());
-    if (auto* row = settings.findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::inputModeRow))
-        row->setFirstOptionSelected(baseProcessor.getMonoInputMode());
-    if (auto* row = settings.findToggleRow(TWSettingsComponent::preferencesSection, TWSettingsComponent::showValuesRow))
-        row->setFirstOptionSelected(PopupLabelSlider::showValuePopups);
+    refreshSettingsPage(preferencesPage.settings);
     preferencesWindow.setVisible(true);
     preferencesWindow.onOpen();
     preferencesWindow.toFront(true);
@@ -269,6 +293,8 @@ void TarnwellEditorBase::resized()
     }
     layoutMainComponents();
     placeShellParts();
+    if (isStandalone)
+        placeStandaloneTools();
 }
 
 void TarnwellEditorBase::placeShellParts()
@@ -349,6 +375,8 @@ void TarnwellEditorBase::checkDisplayScale()
 
 void TarnwellEditorBase::tickDisplayScaleCheck()
 {
+    if (isStandalone && !holderConnected)
+        connectStandaloneHolder();
     if (++displayCheckTicks < displayCheckEveryTicks)
         return;
     displayCheckTicks = 0;

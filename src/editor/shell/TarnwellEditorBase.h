@@ -1,16 +1,23 @@
 #pragma once
 // The window shell of every amp editor: the dimming veil behind popups and the bookkeeping of which
-// popups are open, the main menu and its actions (preferences, gate page, products page, user manual,
+// popups are open, the main menu and its actions (settings, gate page, products page, user manual,
 // about), the tuner's button and popup, the products notification and the window size: the size snaps
 // to a list of supported sizes, all of one aspect, within 0.9 of the display's height.
+//
+// In the standalone application it also carries the recorder's and the metronome's buttons in the tool
+// row with their popups, and "Settings" opens the tabbed settings window (audio device and settings
+// page) in place of the preferences window. In a plug-in none of these is added or reachable.
 //
 // The amp face derives from it, fills supportedSizes and aspect, and implements the hooks
 // (layoutMainComponents, getToolbarY, closeOwnPopups, setNotificationDotsVisible, displayScaleChanged).
 // It calls initEditor once, at the end of its own construction. Message thread only.
 #include "editor/shell/TWBurgerDropDownMenu.h"
 #include "processor/TonedialProcessorBase.h"
+#include "tools/metronome/MetronomeControls.h"
+#include "tools/recorder/RecorderControls.h"
 #include "tools/tuner/PitchDetector.h"
 #include "tools/tuner/TunerDisplay.h"
+#include "ui/devices/TWTabbedSettingsWindow.h"
 #include "ui/news/WebsiteNews.h"
 #include "ui/popups/TWAboutWindow.h"
 #include "ui/settings/TWGateSettings.h"
@@ -36,10 +43,13 @@ public:
     enum PopupBit
     {
         tunerPopupBit = 1,
+        settingsWindowBit = 2,
         preferencesBit = 4,
         gateBit = 8,
         ownPopupBit = 16, // the face's own popups: the cab menu and its messages
-        aboutBit = 32
+        aboutBit = 32,
+        saveRecordingBit = 64,
+        metronomeBit = 128
     };
 
     static constexpr const char* productsQuery = "?utm_source=App&utm_medium=menu&utm_campaign=seeOurProducts&utm_id=";
@@ -48,6 +58,8 @@ public:
     ~TarnwellEditorBase() override;
 
     void resized() override;
+    // R starts a take, or stops the one running (standalone only; consumed in a plug-in too).
+    bool keyPressed(const juce::KeyPress& key) override;
 
     void setVeilVisible(bool visible);
     void setPopupOpenFlag(int bits, bool open);
@@ -58,7 +70,10 @@ public:
 
     void showMainMenu();
     void hideMainMenu();
+    // "Settings": the tabbed settings window in the standalone application, else the preferences.
+    void openSettings();
     void openPreferences();
+    void showSettingsWindow();
     void openGateSettings();
     void openAbout();
     void openTuner();
@@ -70,6 +85,8 @@ public:
 
     // The display check: the display's scale decides whether the skin is drawn at device pixels.
     void checkDisplayScale();
+    // Called on every tick of the face's 30 Hz timer. The first tick in the standalone application
+    // also ties the settings window to the application's holder, whose window exists only by then.
     void tickDisplayScaleCheck();
     // One timer tick of the tuner: runs the detector on a ready window while the popup shows.
     void updateTunerDisplay();
@@ -86,6 +103,10 @@ public:
     TunerPopupWindow& getTunerPopup() noexcept { return tunerPopup; }
     SVGToggleButton& getTunerButton() noexcept { return tunerButton; }
     WebsiteNewsManager& getNewsManager() noexcept { return *newsManager; }
+    bool isStandaloneEditor() const noexcept { return isStandalone; }
+    RecorderControls& getRecorderControls() noexcept { return recorderControls; }
+    MetronomeControls& getMetronomeControls() noexcept { return metronomeControls; }
+    TWTabbedSettingsWindow& getSettingsWindow() noexcept { return settingsWindow; }
 
 protected:
     // Second phase, called by the face's constructor once its own parts exist.
@@ -117,7 +138,16 @@ private:
     void placeTunerParts();
     void wireMenu();
     void wireTuner();
+    void wireSettingsPage(TWSettingsComponent& page);
+    void refreshSettingsPage(TWSettingsComponent& page);
+    // The standalone application's parts: added and wired only there.
+    void addStandaloneTools();
+    void connectStandaloneHolder();
+    void disconnectStandaloneHolder();
+    void placeStandaloneTools();
+    void closeStandalonePopups();
 
+    const bool isStandalone;
     SolvaneBackgroundVeil veil{0.0f};
     TWBurgerDropDownMenu mainMenu;
     TWAboutWindow aboutWindow;
@@ -126,6 +156,11 @@ private:
     TWGateSettingsWindow gateWindow;
     SVGToggleButton tunerButton;
     TunerPopupWindow tunerPopup;
+    RecorderControls recorderControls;
+    MetronomeControls metronomeControls;
+    TWTabbedSettingsWindow settingsWindow;
+    bool holderConnected = false;
+    StandalonePluginHolder* connectedHolder = nullptr;
     PitchDetector pitchDetector;
     WebsiteNewsFetch newsFetch;
     std::shared_ptr<WebsiteNewsManager> newsManager;
