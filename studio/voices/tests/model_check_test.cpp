@@ -102,6 +102,30 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
     }
 }
 
+// Nothing played after the engine's warm-up: the network must settle, not hum or ring. The bound
+// sits 10 dB above the -70 dBFS that a network must meet to be committed.
+TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
+{
+    const Case& c = GetParam();
+    const VoiceTable* voice = findVoice(c.role);
+    ASSERT_NE(voice, nullptr);
+    const std::string path = modelPath(*voice, c.units);
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "not trained yet: " << path;
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    constexpr float warmUpLevel = 1e-6f; // what the engine's warm-up feeds, so the input stays there
+    constexpr double quietBoundDb = -60.0;
+    for (float position : {0.2f, 1.0f})
+    {
+        const FixedKnobInputs in =
+            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(engineRate), warmUpLevel), position);
+        const std::vector<float> out =
+            NetworkRunner(text.str()).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+        EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position;
+    }
+}
+
 std::vector<Case> allCases()
 {
     std::vector<Case> cases;

@@ -31,6 +31,14 @@ struct VoiceData
     std::vector<size_t> phraseStarts;
 };
 
+// Hard playing cut to silence: for every second phrase of `train`, its loudest 0.3 s brought up to the
+// set's own peak (the pre-clipper's ceiling), then 1 s of nothing, the knob resting high. Each is a
+// phrase of its own, rendered from idle like the others, so a network learns to fall silent after it.
+GuitarSet abuseSet(const GuitarSet& train);
+
+// `first` followed by `second`, the phrase starts of `second` shifted behind `first`.
+VoiceData concatenated(VoiceData first, const VoiceData& second);
+
 // With `fixedPosition`, the knob rests there; otherwise it follows the set's trajectory.
 VoiceData voiceData(const VoiceTable& voice, const GuitarSet& set, std::optional<float> fixedPosition,
                     const std::string& cacheFolder, int threads);

@@ -4,9 +4,9 @@
 //
 // Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
 // with the guitar 40 dB down; the output with nothing played (after the engine's warm-up, DC
-// removed); the start-up peaks after the warm-up and from a zero state; the off-harmonic energy of a
-// 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz
-// sine as the knob rises, for both.
+// removed), and after hard playing stops; the start-up peaks after the warm-up and from a zero state; the off-harmonic
+// energy of a 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz sine as the
+// knob rises, for both.
 
 #include "dataset.h"
 #include "figures.h"
@@ -31,6 +31,35 @@ constexpr double aliasPeak = 0.25; // a firmly played note at the engine's input
 constexpr double driveHz = 220.0;
 constexpr double drivePeak = 0.05; // a softly played note
 constexpr float idleLevel = 1e-6f; // the engine's warm-up signal
+constexpr double abuseSettledSeconds = 0.5;
+
+// What a network must meet to be committed.
+constexpr double largeEsr = 0.005;   // 48 units
+constexpr double smallEsr = 0.010;   // 32 units
+constexpr double quietEsr = 0.025;   // guitar 40 dB down
+constexpr double idleDb = -70.0;     // nothing played, DC removed
+constexpr double startUpDb = -50.0;  // the first 0.1 s after the warm-up: no pop
+constexpr double aliasDb = -45.0;    // off-harmonic energy of the 1245 Hz sine
+constexpr double cleanDb = -50.0;    // a harmonic share below this is clean whatever the knob
+constexpr double driveSlackDb = 1.0; // a step up the knob may lose this much drive, no more
+constexpr double driveSpanDb = 10.0; // the top of the knob drives at least this much more than the bottom
+
+struct Target
+{
+    const char* name;
+    double value, limit; // met when value <= limit
+    bool met() const { return value <= limit; }
+};
+
+// More gain gives more drive: no step up the knob loses drive (where it is audible), and the whole
+// knob spans a clear rise.
+bool driveRises(const std::vector<double>& share)
+{
+    for (size_t i = 1; i < share.size(); ++i)
+        if (share[i] > cleanDb && share[i] < share[i - 1] - driveSlackDb)
+            return false;
+    return share.back() >= share.front() + driveSpanDb;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -57,6 +86,7 @@ int main(int argc, char** argv)
     for (float& v : quiet.audio)
         v *= quietFactor;
 
+    std::vector<Target> targets;
     for (const GuitarSet* set : {&heldout, &quiet})
     {
         std::vector<double> esr(knobs.size());
@@ -80,6 +110,10 @@ int main(int argc, char** argv)
             mean += esr[k] / static_cast<double>(knobs.size());
         }
         std::printf("  mean %.4f\n", mean);
+        if (set == &heldout)
+            targets.push_back({"ESR mean", mean, NetworkRunner(network).units() >= 48 ? largeEsr : smallEsr});
+        else
+            targets.push_back({"ESR mean 40 dB down", mean, quietEsr});
     }
 
     // Nothing played: after the engine's warm-up the input stays where the warm-up left it (1e-6
@@ -104,9 +138,34 @@ int main(int argc, char** argv)
         coldPeak = std::max(coldPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
     }
     std::printf("  nothing played, after the warm-up, DC removed: peak %.1f dBFS\n", silence);
+    targets.push_back({"idle dBFS", silence, idleDb});
+    // Hard playing cut to silence: the held-out set's loudest 0.3 s at full scale, then 1 s of nothing;
+    // the peak (DC removed) over the last 0.5 s, once the circuit's own tail has died away.
+    {
+        const GuitarSet abuse = abuseSet(heldout);
+        const size_t length = abuse.phraseStarts.size() > 1 ? abuse.phraseStarts[1] : abuse.audio.size();
+        const std::vector<float> burst(abuse.audio.begin(), abuse.audio.begin() + static_cast<long>(length));
+        const size_t tail = static_cast<size_t>(abuseSettledSeconds * engineRate);
+        double networkPeak = -300.0, circuitPeak = -300.0;
+        for (float k : knobs)
+        {
+            const FixedKnobInputs in = fixedKnobInputs(*voice, burst, k);
+            const std::vector<float> y =
+                NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            const std::vector<float> c = ReferenceAmp(*voice).render(in.signal, in.knob);
+            networkPeak =
+                std::max(networkPeak, peakAfterDcDb(std::vector<float>(y.end() - static_cast<long>(tail), y.end())));
+            circuitPeak =
+                std::max(circuitPeak, peakAfterDcDb(std::vector<float>(c.end() - static_cast<long>(tail), c.end())));
+        }
+        std::printf("  after hard playing stops, last %.1f s, DC removed: peak network %.1f dBFS, circuit %.1f dBFS\n",
+                    abuseSettledSeconds, networkPeak, circuitPeak);
+        targets.push_back({"idle after hard playing dBFS", networkPeak, idleDb});
+    }
     std::printf("  start-up: peak over the first 0.1 s after the warm-up %.1f dBFS; from a zero state without "
                 "it %.1f dBFS\n",
                 warmPeak, coldPeak);
+    targets.push_back({"start-up dBFS", warmPeak, startUpDb});
 
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, sine(aliasHz, aliasPeak, 2.0), defaultKnob);
@@ -115,20 +174,31 @@ int main(int argc, char** argv)
         const double circuit = offHarmonicDb(ReferenceAmp(*voice).render(in.signal, in.knob), aliasHz);
         std::printf("  1245 Hz sine at knob %.1f: off-harmonic energy network %.1f dB, circuit %.1f dB\n", defaultKnob,
                     net, circuit);
+        targets.push_back({"aliasing dB", net, aliasDb});
     }
     std::printf("  soft 220 Hz sine, harmonic share (dB) by knob 0 / 0.25 / 0.5 / 0.75 / 1:\n    network");
-    std::vector<double> circuitDrive;
+    std::vector<double> circuitDrive, networkDrive;
     for (float k : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, sine(driveHz, drivePeak, 2.0), k);
-        std::printf(" %6.1f",
-                    distortionDb(NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain),
-                                 driveHz));
+        networkDrive.push_back(distortionDb(
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), driveHz));
+        std::printf(" %6.1f", networkDrive.back());
         circuitDrive.push_back(distortionDb(ReferenceAmp(*voice).render(in.signal, in.knob), driveHz));
     }
     std::printf("\n    circuit");
     for (double d : circuitDrive)
         std::printf(" %6.1f", d);
     std::printf("\n");
-    return 0;
+    targets.push_back({"drive rises with the knob", driveRises(networkDrive) ? 0.0 : 1.0, 0.5});
+
+    bool all = true;
+    std::printf("  targets:");
+    for (const Target& t : targets)
+    {
+        std::printf(" %s %s;", t.name, t.met() ? "met" : "MISSED");
+        all = all && t.met();
+    }
+    std::printf("\n  %s\n", all ? "meets every target" : "misses a target");
+    return all ? 0 : 1;
 }

@@ -9,7 +9,9 @@
 // an exponential average of the weights (which is what gets evaluated and written). A third of the
 // streams start at a phrase's beginning from a zero state, after up to a second of silence, and are
 // scored from the first sample, so the start-up is trained; the rest start mid-phrase and are scored
-// after a warm-up. Every minute it
+// after a warm-up. Silence is weighted above all: the lead-ins, and the training set's hard playing cut
+// to silence (abuseSet), so that no network hums after the warm-up or rings after a loud chord. Every
+// minute it
 // prints the held-out error and writes a checkpoint; run it again with the same arguments to resume.
 // The time budget counts training time only and carries over a resume.
 
@@ -19,6 +21,7 @@
 #include "model_json.h"
 #include "reference_amp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +43,10 @@ constexpr long longestLeadIn = 96000; // samples of silence before a phrase star
 constexpr int midPhraseMask = 2048;   // samples a mid-phrase stream runs before it is scored
 constexpr int weightBlock = 256;      // samples per loss-weight block
 constexpr int warmUpIterations = 200;
+// Where the circuit has all but fallen silent (local energy 40 dB under the mean), an error weighs
+// this much more again: a network that hums or rings in a pause is heard at once.
+constexpr double idleShare = 1e-4;
+constexpr float idleEmphasis = 4.0f;
 constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
 constexpr float averageDecay = 0.998f;
 constexpr double evaluateEverySeconds = 60.0;
@@ -171,7 +178,8 @@ struct TrainingState
     }
 };
 
-// Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud.
+// Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud;
+// near-silence counts more still.
 std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor)
 {
     const size_t blocks = target.size() / weightBlock + 1;
@@ -190,6 +198,8 @@ std::vector<float> blockWeights(const std::vector<float>& target, double quietFl
         const size_t lo = b >= 8 ? b - 8 : 0, hi = std::min(blocks, b + 8);
         const double local = (cumulative[hi] - cumulative[lo]) / static_cast<double>(hi - lo);
         weights[b] = static_cast<float>((1.0 + quietFloor) / (local + quietFloor * mean));
+        if (local < idleShare * mean)
+            weights[b] *= idleEmphasis;
     }
     return weights;
 }
@@ -250,8 +260,9 @@ int main(int argc, char** argv)
     std::printf("%s: rendering the reference circuit (cached after the first run)\n", tag.c_str());
     std::fflush(stdout);
     const std::string cache = options.data + "/targets";
-    const VoiceData train =
-        voiceData(*voice, loadGuitarSet(options.data, "train"), std::nullopt, cache, options.threads);
+    const GuitarSet trainSet = loadGuitarSet(options.data, "train");
+    const VoiceData train = concatenated(voiceData(*voice, trainSet, std::nullopt, cache, options.threads),
+                                         voiceData(*voice, abuseSet(trainSet), std::nullopt, cache, options.threads));
     const GuitarSet heldout = loadGuitarSet(options.data, "heldout");
     std::vector<VoiceData> evaluation;
     for (float k : evaluationKnobs)
@@ -260,6 +271,7 @@ int main(int argc, char** argv)
         std::min<size_t>(evaluation[0].signal.size(),
                          heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
     const std::vector<float> weights = blockWeights(train.target, options.quietFloor);
+    const float leadInWeight = *std::max_element(weights.begin(), weights.end()); // silence's own weight
 
     TrainingState state(options.units);
     const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
@@ -378,7 +390,9 @@ int main(int argc, char** argv)
                     const Stream& stream = streams[static_cast<size_t>(first + s)];
                     const long at = stream.at(t);
                     const size_t data = at < 0 ? stream.position : static_cast<size_t>(at);
-                    const float w = stream.age + t < stream.mask ? 0.0f : weights[data / weightBlock];
+                    const float w = stream.age + t < stream.mask ? 0.0f
+                                    : at < 0                     ? leadInWeight
+                                                                 : weights[data / weightBlock];
                     const float e = y[static_cast<size_t>(t * perThread + s)] - (at < 0 ? 0.0f : train.target[data]);
                     loss += w * e * e;
                     gradient[static_cast<size_t>(t * perThread + s)] = 2.0f * w * e / (batchStreams * windowSteps);
