@@ -1,14 +1,20 @@
-// Opens Kelvor's editor in a desktop window, the way a host shows it, for a look and for screenshots.
-//   editor_viewer [width] [display scale] [popup] [picture.png] [seconds]
-// popup: none, menu, about, preferences, gate, tuner, cab, message, back. With a picture name the
-// window's contents are written to it (at device pixels) once the skin's resampling has settled.
+// Opens a product's editor in a desktop window, the way a host shows it, for a look and for screenshots.
+//   editor_viewer [product] [width] [display scale] [popup] [picture.png] [seconds] [setting=value ...]
+// product: kelvor (the default), qlx or ostrel. popup: none, menu, about, preferences, gate, tuner,
+// cab, message, back (Kelvor). Settings, in the parameters' own units: power=0|1, gain=0..10,
+// pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4 (QLX), eleven=0|1, reverb=0..100.
+// With a picture name the window's contents are written to it (at device pixels) once the skin's
+// resampling has settled.
+#include "core/parameters/ParameterIds.h"
 #include "variants/first/TonedialEditor.h"
+#include "variants/second/TonedialEditor.h"
+#include "variants/third/TonedialEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-void openPopup(first::TonedialEditor& e, const juce::String& popup)
+void openPopup(TonedialEditorBase& e, const juce::String& popup)
 {
     if (popup == "menu")
         e.showMainMenu();
@@ -25,7 +31,47 @@ void openPopup(first::TonedialEditor& e, const juce::String& popup)
     else if (popup == "message")
         e.showMessage("Unable to load external IR: a rather long impulse response name.wav");
     else if (popup == "back")
-        e.showBackPanel(true);
+        if (auto* kelvor = dynamic_cast<first::TonedialEditor*>(&e))
+            kelvor->showBackPanel(true);
+}
+
+std::unique_ptr<TonedialProcessorBase> makeProcessor(const juce::String& name)
+{
+    if (name == "qlx")
+        return std::make_unique<second::TonedialProcessor>();
+    if (name == "ostrel")
+        return std::make_unique<third::TonedialProcessor>();
+    return std::make_unique<first::TonedialProcessor>();
+}
+
+juce::ValueTree* additionalStateOf(TonedialProcessorBase& p)
+{
+    if (auto* kelvor = dynamic_cast<first::TonedialProcessor*>(&p))
+        return &kelvor->additionalState;
+    if (auto* later = dynamic_cast<ReverbSectionProcessor*>(&p))
+        return &later->additionalState;
+    return nullptr;
+}
+
+// Settings before the editor opens, as a restored project would bring them.
+void applySetting(TonedialProcessorBase& p, const juce::String& key, float value)
+{
+    auto& state = p.getParameterState();
+    const std::pair<const char*, const juce::ParameterID*> ids[] = {{"power", &tonedial::ids::power},
+                                                                    {"gain", &tonedial::ids::ampGain},
+                                                                    {"pedal", &tonedial::ids::channel},
+                                                                    {"reverb", &tonedial::ids::reverbLevel},
+                                                                    {"mode", &tonedial::ids::mode}};
+    for (auto [name, id] : ids)
+        if (key == name)
+            if (auto* parameter = state.getParameter(id->getParamID()))
+            {
+                const float plain = key == "mode" ? value - 1.0f : value;
+                parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+            }
+    if (key == "eleven")
+        if (auto* tree = additionalStateOf(p))
+            tree->setProperty("goToElevenButtonState", value > 0.5f, nullptr);
 }
 
 class Viewer : public juce::JUCEApplicationBase
@@ -42,7 +88,14 @@ public:
 
     void initialise(const juce::String& commandLine) override
     {
-        const auto args = juce::StringArray::fromTokens(commandLine, true);
+        auto args = juce::StringArray::fromTokens(commandLine, true);
+        juce::String productName = "kelvor";
+        if (args.size() > 0 && juce::StringArray{"kelvor", "qlx", "ostrel"}.contains(args[0]))
+            productName = args[0], args.remove(0);
+        juce::StringArray settings;
+        for (int i = args.size(); --i >= 0;)
+            if (args[i].containsChar('='))
+                settings.insert(0, args[i]), args.remove(i);
         const int width = args.size() > 0 ? args[0].getIntValue() : 891;
         const float scale = args.size() > 1 ? args[1].getFloatValue() : 1.0f;
         const auto popup = args.size() > 2 ? args[2] : juce::String("none");
@@ -50,19 +103,18 @@ public:
         const int seconds = args.size() > 4 ? args[4].getIntValue() : 3;
         juce::Desktop::getInstance().setGlobalScaleFactor(scale);
 
-        processor = std::make_unique<first::TonedialProcessor>();
+        processor = makeProcessor(productName);
         processor->setUiWidth(width);
         processor->prepareToPlay(48000.0, 256);
-        window = std::make_unique<juce::DocumentWindow>("Tonedial Kelvor", juce::Colours::black, 0, true);
+        for (const auto& s : settings)
+            applySetting(*processor, s.upToFirstOccurrenceOf("=", false, false),
+                         s.fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        window = std::make_unique<juce::DocumentWindow>(processor->getName(), juce::Colours::black, 0, true);
         window->setUsingNativeTitleBar(false);
         window->setTitleBarHeight(0);
-        auto* editor = static_cast<first::TonedialEditor*>(processor->createEditor());
-        std::fprintf(stderr, "editor %d x %d\n", editor->getWidth(), editor->getHeight());
+        auto* editor = dynamic_cast<TonedialEditorBase*>(processor->createEditor());
         window->setContentOwned(editor, true);
-        std::fprintf(stderr, "after content %d x %d\n", editor->getWidth(), editor->getHeight());
-        for (auto& d : juce::Desktop::getInstance().getDisplays().displays)
-            std::fprintf(stderr, "display %s / %s scale %f\n", d.totalArea.toString().toRawUTF8(),
-                         d.userArea.toString().toRawUTF8(), d.scale);
+        std::fprintf(stderr, "%s editor %d x %d\n", productName.toRawUTF8(), editor->getWidth(), editor->getHeight());
         window->setTopLeftPosition(0, 0);
         window->setVisible(true);
         openPopup(*editor, popup);
@@ -90,7 +142,7 @@ public:
     }
 
 private:
-    std::unique_ptr<first::TonedialProcessor> processor;
+    std::unique_ptr<TonedialProcessorBase> processor;
     std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace

@@ -85,10 +85,23 @@ void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
     onPicture.draw(g, area, fadeAlpha);
 }
 
-PedalLamp::PedalLamp(const juce::String& name, juce::Image litImage, bool clickable) : FloatPrecisionComponent(name)
+PedalLamp::PedalLamp(const juce::String& name, juce::Image litImage, bool clickable, juce::Image unlitImage,
+                     bool keepsPictureProportions)
+    : FloatPrecisionComponent(name), keepsProportions(keepsPictureProportions)
 {
     picture.setImage(*this, std::move(litImage));
+    if (unlitImage.isValid())
+        unlitPicture.setImage(*this, std::move(unlitImage));
     setInterceptsMouseClicks(clickable, false);
+}
+
+juce::Rectangle<float> PedalLamp::pictureArea() const
+{
+    const auto b = getFloatBounds();
+    const auto& source = picture.getSource();
+    if (!keepsProportions || !source.isValid())
+        return b;
+    return juce::RectanglePlacement(juce::RectanglePlacement::centred).appliedTo(source.getBounds().toFloat(), b);
 }
 
 void PedalLamp::setLit(bool shouldBeLit)
@@ -101,8 +114,9 @@ void PedalLamp::setLit(bool shouldBeLit)
 
 void PedalLamp::paint(juce::Graphics& g)
 {
-    if (lit)
-        picture.draw(g, getFloatBounds());
+    auto& shown = lit ? picture : unlitPicture;
+    if (shown.isValid())
+        shown.draw(g, pictureArea());
 }
 
 void PedalLamp::mouseDown(const juce::MouseEvent&)

@@ -59,20 +59,26 @@ private:
     float fadeAlpha = 1.0f;
 };
 
-// A lamp: its lit picture while lit, nothing otherwise. A clickable lamp calls onClick on a press.
+// A lamp: its lit picture while lit, its unlit picture (if it has one) or nothing otherwise. A
+// clickable lamp calls onClick on a press; any other lets clicks through. keepsProportions: the
+// picture is fitted into the rectangle at its own proportions, centred.
 class PedalLamp : public FloatPrecisionComponent
 {
 public:
-    PedalLamp(const juce::String& name, juce::Image litImage, bool clickable);
+    PedalLamp(const juce::String& name, juce::Image litImage, bool clickable, juce::Image unlitImage = {},
+              bool keepsProportions = false);
     std::function<void()> onClick = [] {};
     void setLit(bool shouldBeLit);
     bool isLit() const noexcept { return lit; }
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    // Where the picture lands, in the lamp's coordinates.
+    juce::Rectangle<float> pictureArea() const;
 
 private:
-    skin::SkinPicture picture;
+    skin::SkinPicture picture, unlitPicture;
     bool lit = false;
+    bool keepsProportions;
 };
 
 // A rotary knob drawn from a film strip, with a value bubble (PopupLabelSlider) and the fine-tune keys.

@@ -9,6 +9,7 @@ namespace
 constexpr float valueFontScale = 0.75f;
 constexpr float bubbleWidthRatio = 1.76f, bubbleGapRatio = 0.2f;
 constexpr float cabRowShareOfWidth = 0.10666666f;
+constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
 
 juce::var peakOf(const juce::ValueTree& tree, const char* name)
 {
@@ -42,25 +43,33 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       guiState(p.getGuiState())
 {
     juce::Logger::writeToLog("TonedialEditorBase constructor");
-    supportedSizes = sizing::computeSupportedSizes(designWidth, designHeight, minWidth, maxWidth);
-    aspect = static_cast<float>(designHeight) / static_cast<float>(designWidth);
+    if (!config.freeSizing)
+        supportedSizes =
+            sizing::computeSupportedSizes(designWidth, config.designHeight, config.minWidth, config.maxWidth);
+    aspect = static_cast<float>(config.designHeight) / static_cast<float>(designWidth);
 
     addAndMakeVisible(background);
     addAndMakeVisible(powerSwitch);
     if (config.hasChannelLamp)
         addAndMakeVisible(*(channelLamp = std::make_unique<PedalLamp>(
-                                "Channel Lamp", skin::decodeAsset(product, config.channelLampAsset), false)));
+                                "Channel Lamp", skin::decodeAsset(product, config.channelLampAsset), false,
+                                skin::decodeAsset(product, config.channelLampOffAsset), config.lampKeepsProportions)));
     if (config.hasFxSwitch && config.hasFxLamp)
-        addAndMakeVisible(*(fxLamp = std::make_unique<PedalLamp>(
-                                "Effects Lamp", skin::decodeAsset(product, config.fxLampAsset), false)));
+        addAndMakeVisible(
+            *(fxLamp = std::make_unique<PedalLamp>("Effects Lamp", skin::decodeAsset(product, config.fxLampAsset),
+                                                   false, juce::Image(), config.lampKeepsProportions)));
     if (config.hasChannelSwitch)
-        addAndMakeVisible(*(channelSwitch = std::make_unique<ImageToggleButton>(
-                                "Pedal", skin::decodeAsset(product, config.channelSwitchOnAsset),
-                                skin::decodeAsset(product, config.channelSwitchOffAsset))));
+        addAndMakeVisible(*(channelSwitch = config.channelSwitchFactory
+                                                ? config.channelSwitchFactory()
+                                                : std::make_unique<ImageToggleButton>(
+                                                      "Pedal", skin::decodeAsset(product, config.channelSwitchOnAsset),
+                                                      skin::decodeAsset(product, config.channelSwitchOffAsset))));
     if (config.hasFxSwitch)
-        addAndMakeVisible(*(fxSwitch = std::make_unique<ImageToggleButton>(
-                                "Effects", skin::decodeAsset(product, config.fxSwitchOnAsset),
-                                skin::decodeAsset(product, config.fxSwitchOffAsset))));
+        addAndMakeVisible(*(fxSwitch = config.fxSwitchFactory
+                                           ? config.fxSwitchFactory()
+                                           : std::make_unique<ImageToggleButton>(
+                                                 "Effects", skin::decodeAsset(product, config.fxSwitchOnAsset),
+                                                 skin::decodeAsset(product, config.fxSwitchOffAsset))));
     addAndMakeVisible(mainKnob);
     for (auto& meter : meters)
         addAndMakeVisible(*(meter = std::make_unique<LevelMeter>()));
@@ -82,6 +91,14 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     inputValueLabel.suffix = outputValueLabel.suffix = " dB";
     inputValueLabel.decimals = outputValueLabel.decimals = 1;
     mainKnobValueLabel.decimals = 1;
+    // The bubble truncates to its decimals. The knob's float lies on its 0.01 step only to within
+    // rounding (2.3 is held as 2.2999999), so the value is read on its step first: it reads as the step.
+    mainKnobValueLabel.valueToText = [](float value, int decimals)
+    {
+        const double onStep = std::round(static_cast<double>(value) / gainKnobStep) * gainKnobStep;
+        const double scale = std::pow(10.0, decimals);
+        return juce::String(std::floor(onStep * scale + stepTolerance) / scale, decimals);
+    };
     for (auto* fader : {&inputFader, &outputFader})
         fader->anchorX = 0.5f, fader->anchorY = -0.36f;
     addAndMakeVisible(cabButton);
@@ -154,9 +171,10 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         baseProcessor.setCustomIRPath(baseProcessor.getCustomIRPath());
 
     setResizable(true, true);
-    setResizeLimits(minWidth, static_cast<int>(minWidth * aspect), maxWidth, static_cast<int>(maxWidth * aspect));
+    setResizeLimits(config.minWidth, static_cast<int>(static_cast<float>(config.minWidth) * aspect), config.maxWidth,
+                    static_cast<int>(static_cast<float>(config.maxWidth) * aspect));
     if (auto* sizeRule = getConstrainer())
-        sizeRule->setFixedAspectRatio(static_cast<double>(designWidth) / designHeight);
+        sizeRule->setFixedAspectRatio(static_cast<double>(designWidth) / config.designHeight);
     startTimerHz(timerHz);
 }
 
@@ -167,9 +185,60 @@ TonedialEditorBase::~TonedialEditorBase()
     guiState.removeListener(this);
 }
 
+void TonedialEditorBase::resized()
+{
+    if (config.freeSizing && getWidth() > 0 && !fittingToDisplay)
+        fitSizeToDisplay();
+    TarnwellEditorBase::resized();
+}
+
+int TonedialEditorBase::getControlParameterIndex(juce::Component& c)
+{
+    const std::pair<juce::Component*, const juce::ParameterID*> controls[] = {
+        {&mainKnob, &tonedial::ids::ampGain},
+        {&inputFader, &tonedial::ids::inputVolume},
+        {&outputFader, &tonedial::ids::outputVolume},
+        {&powerSwitch, &tonedial::ids::power},
+        {channelSwitch.get(), &tonedial::ids::channel}};
+    for (auto [control, id] : controls)
+        if (control == &c)
+            if (auto* parameter = parameters.getParameter(id->getParamID()))
+                return parameter->getParameterIndex();
+    return -1;
+}
+
+void TonedialEditorBase::fitSizeToDisplay()
+{
+    constexpr float standaloneShare = 0.9f, hostedShare = 0.85f;
+    float width = juce::jlimit(static_cast<float>(config.minWidth), static_cast<float>(config.maxWidth),
+                               static_cast<float>(getWidth()));
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition()))
+    {
+        // Without a window manager a display may report no user area; its whole area is then usable.
+        const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
+        const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+        const float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
+        if (aspect * width > limit)
+            width = std::max(static_cast<float>(config.minWidth), limit / aspect);
+    }
+    const int w = static_cast<int>(width), h = static_cast<int>(width * aspect);
+    if (w == getWidth() && h == getHeight())
+        return;
+    const juce::ScopedValueSetter<bool> once(fittingToDisplay, true);
+    setSize(w, h);
+}
+
+void TonedialEditorBase::openAtStoredSize()
+{
+    setSize(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
+    checkDisplayScale();
+    resized();
+}
+
 juce::Rectangle<float> TonedialEditorBase::design(float x, float y, float w, float h) const
 {
-    const float sx = static_cast<float>(getWidth()) / designWidth, sy = static_cast<float>(getHeight()) / designHeight;
+    const float sx = static_cast<float>(getWidth()) / designWidth,
+                sy = static_cast<float>(getHeight()) / static_cast<float>(config.designHeight);
     return {x * sx, y * sy, w * sx, h * sy};
 }
 
@@ -300,20 +369,12 @@ void TonedialEditorBase::timerCallback()
             ++backgroundFadeDelay;
         else
         {
-            float alpha;
-            if (backgroundFadeUp)
-            {
-                if (++backgroundFadeFrame >= config.backgroundFadeInTicks)
-                    backgroundFadeActive = false, backgroundFadeDelay = 0;
-                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeInTicks);
-            }
-            else
-            {
-                if (--backgroundFadeFrame <= 0)
-                    backgroundFadeActive = false, backgroundFadeDelay = 0;
-                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeOutTicks);
-            }
-            setBackgroundAlpha(juce::jlimit(0.0f, 1.0f, alpha));
+            // The frame counts ticks of the current direction: frame / ticks is the light's level.
+            const int ticks = backgroundFadeUp ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
+            backgroundFadeFrame = juce::jlimit(0, ticks, backgroundFadeFrame + (backgroundFadeUp ? 1 : -1));
+            if (backgroundFadeFrame == (backgroundFadeUp ? ticks : 0))
+                backgroundFadeActive = false, backgroundFadeDelay = 0;
+            setBackgroundAlpha(static_cast<float>(backgroundFadeFrame) / static_cast<float>(ticks));
         }
     }
     showCustomIrErrors();
@@ -357,7 +418,7 @@ void TonedialEditorBase::updateLamps()
     setBackgroundAlpha(on ? 1.0f : 0.0f);
     updateSwitchLamps();
     backgroundFadeActive = false;
-    backgroundFadeFrame = on ? config.backgroundFadeOutTicks : 0;
+    backgroundFadeFrame = on ? config.backgroundFadeInTicks : 0;
 }
 
 void TonedialEditorBase::onPowerChanged()
@@ -365,8 +426,13 @@ void TonedialEditorBase::onPowerChanged()
     const bool on = isPowerOn();
     if (on || config.fadeOnPowerOff)
     {
+        // A fade that turns round starts from the level the light stands at, whatever the two
+        // directions' lengths, so the light never jumps.
         backgroundFadeUp = on;
+        const int ticks = on ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
+        backgroundFadeFrame = juce::roundToInt(backgroundAlpha * static_cast<float>(ticks));
         backgroundFadeActive = true;
+        backgroundFadeDelay = 0;
         return;
     }
     backgroundFadeActive = false;

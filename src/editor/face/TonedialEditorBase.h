@@ -5,6 +5,10 @@
 // responses and the message popup for their errors. A product's editor fills a Config record and
 // adds what only it has through the layout and lamp hooks.
 //
+// Two forms share this class. Kelvor's face snaps to whole steps of its 2430 x 1740 design; the later
+// faces (QLX, Ostrel) take any width between their limits at the fixed aspect of their 2430 x 1733
+// design, and may hand in their own switches through factories and keep a lamp's proportions.
+//
 // Editor and processor meet through the parameter attachments (mouse, keys, automation and state
 // restore all go through the parameters), the "GuiState" tree (meters, channel counts) and a few
 // message-thread calls (cabinet choice, custom impulse response). Message thread only.
@@ -16,13 +20,19 @@
 class TonedialEditorBase : public TarnwellEditorBase, private juce::Timer, private juce::ValueTree::Listener
 {
 public:
-    static constexpr int designWidth = 2430, designHeight = 1740;
-    static constexpr int minWidth = 486, maxWidth = 4860;
+    static constexpr int designWidth = 2430;
     static constexpr int timerHz = 30;
     static constexpr int tooltipDelayMs = 900;
 
+    using SwitchFactory = std::function<std::unique_ptr<ImageToggleButton>()>;
+
     struct Config
     {
+        // The design's height in units (its width is designWidth). With freeSizing the window takes
+        // any width within the limits; otherwise only whole steps of the design.
+        int designHeight = 1740;
+        bool freeSizing = false;
+        int minWidth = 486, maxWidth = 4860;
         bool hasChannelSwitch = true;
         bool hasFxSwitch = true;
         bool hasChannelLamp = true;
@@ -44,13 +54,24 @@ public:
         const char* fxSwitchOnAsset = "Switch2_Up_jpg";
         const char* fxSwitchOffAsset = "Switch2_Down_jpg";
         const char* channelLampAsset = "PedalLampOn_png";
+        const char* channelLampOffAsset = ""; // empty: an unlit lamp draws nothing
         const char* fxLampAsset = "LED_FX_on_png";
+        // A lamp's picture fitted into its rectangle at its own proportions, centred, instead of
+        // filling it.
+        bool lampKeepsProportions = false;
+        // The product's own switches in place of the silver ones (called once each); empty: silver.
+        SwitchFactory channelSwitchFactory, fxSwitchFactory;
         int numCabs = 3;
         float valueBubbleShadeAlpha = 0.5f;
     };
 
     TonedialEditorBase(TonedialProcessorBase& processor, Config config);
     ~TonedialEditorBase() override;
+
+    // A free-sizing face keeps its aspect and fits the display before the layout runs.
+    void resized() override;
+    // The host's parameter under the mouse: the index of the control's parameter, or -1.
+    int getControlParameterIndex(juce::Component& component) override;
 
     // One meter update from the published peaks (linear).
     virtual void updateMeters(float inputL, float inputR, float outputL, float outputR, float postGateL);
@@ -105,6 +126,8 @@ protected:
     void finishStacking();
     // Every control's help text becomes its hover tip.
     void applyTooltips();
+    // Last step of a product's constructor: the size the project stored, fitted, and the first layout.
+    void openAtStoredSize();
 
     // The width the project stored, read before the first layout overwrites it.
     const int openingWidth;
@@ -143,6 +166,10 @@ protected:
     std::unique_ptr<ParameterListener> powerListener;
 
 private:
+    // Free sizing: the width within the limits, and the height within 0.9 of the display's usable
+    // height (0.85 inside a host, which adds its own frame).
+    void fitSizeToDisplay();
+    bool fittingToDisplay = false;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void updateMeterModes();
     void showCustomIrErrors();

@@ -4,6 +4,7 @@
 #include "dsp/amp/AmpProcessor.h"
 #include "variants/common/GainKnobs.h"
 #include "variants/second/QlxProduct.h"
+#include "variants/second/TonedialEditor.h"
 
 namespace second
 {
@@ -79,6 +80,11 @@ void TonedialProcessor::updateAmpModel()
     if (amp == nullptr || modeParam == nullptr || channelParam == nullptr)
         return;
     amp->setAmpModel(voiceFor(juce::roundToInt(modeParam->getIndex()), channelParam->get()));
+}
+
+juce::AudioProcessorEditor* TonedialProcessor::createEditor()
+{
+    return new TonedialEditor(*this);
 }
 
 juce::AudioProcessor* createPluginFilter()

@@ -15,8 +15,8 @@ public:
     // The voice for a mode (0..3) and pedal: two voices a mode, the pedal's second.
     static int voiceFor(int modeIndex, bool pedalOn) noexcept { return 2 * modeIndex + (pedalOn ? 1 : 0); }
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
     juce::AudioParameterBool* bypassParam = nullptr;
     juce::AudioParameterBool* channelParam = nullptr;

@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "variants/common/GainKnobs.h"
 #include "variants/third/OstrelProduct.h"
+#include "variants/third/TonedialEditor.h"
 
 namespace third
 {
@@ -53,6 +54,11 @@ void TonedialProcessor::initializeModules()
 {
     ReverbSectionProcessor::initializeModules();
     resend(channelParameter);
+}
+
+juce::AudioProcessorEditor* TonedialProcessor::createEditor()
+{
+    return new TonedialEditor(*this);
 }
 
 juce::AudioProcessor* createPluginFilter()

@@ -13,8 +13,8 @@ public:
 
     static ParameterList createParameters();
 
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
 
 protected:
     void initializeModules() override;

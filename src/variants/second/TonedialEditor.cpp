@@ -1,0 +1,115 @@
+#include "variants/second/TonedialEditor.h"
+
+#include "core/parameters/ParameterIds.h"
+#include "variants/second/QlxProduct.h"
+
+namespace second
+{
+namespace
+{
+constexpr ReverbKnob::Placement reverbPlacement{
+    .centreX = 0.512f, .centreY = 0.959f, .side = 0.0342f, .labelGap = 0.3f};
+}
+
+TonedialEditorBase::Config TonedialEditor::makeConfig(TonedialProcessor& p)
+{
+    Config c;
+    c.designHeight = 1733;
+    c.freeSizing = true;
+    c.minWidth = 502;
+    c.maxWidth = 5020;
+    c.hasChannelLamp = false;
+    c.hasFxLamp = false;
+    c.fadeOnPowerOff = false; // the light goes at once
+    c.backgroundFadeInTicks = 52;
+    c.backgroundFadeOutTicks = 32;
+    c.fadeInDelayTicks = 5;
+    c.fadeOutDelayTicks = 0;
+    c.powerOnAsset = "Button_Power_On_jpg";
+    c.powerOffAsset = "Button_Power_Off_jpg";
+    c.powerOnUnlitAsset = "Button_Power_OnOff_jpg";
+    c.numCabs = 2;
+    c.valueBubbleShadeAlpha = 0.3f;
+    // The base's channel switch is the pedal; its effects switch is the mode switch.
+    c.channelSwitchFactory = [&p] { return std::make_unique<PedalSwitch>(second::product(), *p.bypassParam); };
+    c.fxSwitchFactory = [&p] { return std::make_unique<ModeSwitch>(second::product(), *p.bypassParam, *p.modeParam); };
+    return c;
+}
+
+TonedialEditor::TonedialEditor(TonedialProcessor& p)
+    : TonedialEditorBase(p, makeConfig(p)),
+      reflection("Power Reflection", skin::decodeAsset(product, "PowerButtonReflection_png")),
+      reverb(*this, parameters, product, *colours, fonts),
+      goToEleven(skin::decodeAsset(product, "TWM_easterEgg_jpg"), p.additionalState)
+{
+    addAndMakeVisible(reflection);
+    addAndMakeVisible(goToEleven);
+
+    // From the back: background, reflection, the hidden 11, then the controls.
+    goToEleven.toBack();
+    reflection.toBack();
+    background.toBack();
+    finishStacking();
+
+    applyComponentNames();
+    applyTooltips();
+    updateLamps();
+    setFocusOrder(1);
+    openAtStoredSize();
+}
+
+TonedialEditor::~TonedialEditor() = default;
+
+int TonedialEditor::getControlParameterIndex(juce::Component& c)
+{
+    if (&c == &reverb.knob)
+        return parameters.getParameter(tonedial::ids::reverbLevel.getParamID())->getParameterIndex();
+    if (&c == fxSwitch.get())
+        return parameters.getParameter(tonedial::ids::mode.getParamID())->getParameterIndex();
+    return TonedialEditorBase::getControlParameterIndex(c);
+}
+
+void TonedialEditor::layoutControls()
+{
+    placeDesign(powerSwitch, 399, 662, 407, 431);
+    placeDesign(*channelSwitch, 1052, 901, 546, 336);
+    placeDesign(*fxSwitch, 1062, 538, 534, 341);
+    placeDesign(mainKnob, 1701, 646, 630, 582);
+    mainKnob.anchorX = 0.45f;
+    mainKnob.anchorY = -0.07f;
+    placeDesign(reflection, 60, 239, 1056, 1398);
+    placeDesign(goToEleven, 2124, 1218, 103, 73);
+    reverb.place(static_cast<float>(getWidth()), static_cast<float>(getHeight()), reverbPlacement);
+}
+
+void TonedialEditor::setBackgroundAlpha(float alpha)
+{
+    TonedialEditorBase::setBackgroundAlpha(alpha);
+    reflection.setOpacity(alpha);
+}
+
+void TonedialEditor::applyComponentNames()
+{
+    TonedialEditorBase::applyComponentNames();
+    const ComponentTexts pedal{"Pedal", "Pedal On/Off", "Switch the pedal on or off."};
+    const ComponentTexts mode{"Mode", "Switch between 4 modes (channels).", "Switch between 4 modes (channels)."};
+    for (auto [texts, target] : {std::pair{&pedal, channelSwitch.get()}, std::pair{&mode, fxSwitch.get()}})
+    {
+        texts->applyTo(*target);
+        target->setTitle(texts->name);
+    }
+    reverb.applyTexts();
+}
+
+int TonedialEditor::setFocusOrder(int start)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &mainKnob, &powerSwitch, fxSwitch.get(), channelSwitch.get(), &inputFader, &outputFader, &reverb.knob,
+             &getTunerButton(), &cabButton, &menuButton})
+    {
+        c->setWantsKeyboardFocus(true);
+        c->setExplicitFocusOrder(start++);
+    }
+    return start;
+}
+} // namespace second
