@@ -33,7 +33,7 @@ public:
     void mouseDrag(const juce::MouseEvent&) override {}
 
 protected:
-    // The keyboard's press (space or return) steps the mode as a click does.
+    // The keyboard's press (return) steps the mode as a click does.
     void clicked() override;
 
 private:

@@ -1,0 +1,157 @@
+// What QLX's and Ostrel's faces share: free sizing at a fixed aspect, the size and the hidden 11
+// coming back with the project, the two-cabinet menu, the reverb knob, names and keyboard order.
+// And all three products' editors in one process.
+#include "LaterEditorFixture.h"
+
+#include "core/parameters/ParameterIds.h"
+
+namespace ids = tonedial::ids;
+
+template <typename Fixture>
+struct LaterEditors : Fixture
+{
+};
+using LaterFixtures = ::testing::Types<QlxEditorFixture, OstrelEditorFixture>;
+TYPED_TEST_SUITE(LaterEditors, LaterFixtures);
+
+TYPED_TEST(LaterEditors, AnyWidthWithinTheLimitsAtTheDesignsAspect)
+{
+    auto& e = this->editor();
+    constexpr float aspect = 1733.0f / 2430.0f;
+    struct Case
+    {
+        int askedWidth, width;
+    };
+    for (auto c : {Case{1000, 1000}, Case{1333, 1333}, Case{300, 502}, Case{9000, 5020}})
+    {
+        e.setSize(c.askedWidth, 100);
+        EXPECT_EQ(e.getWidth(), c.width) << c.askedWidth;
+        EXPECT_EQ(e.getHeight(), static_cast<int>(static_cast<float>(c.width) * aspect)) << c.askedWidth;
+        EXPECT_EQ(this->processor.getUiWidth(), c.width);
+    }
+}
+
+TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
+{
+    auto& eleven = this->editor().getGoToElevenLamp();
+    ASSERT_FALSE(eleven.isLit()) << "a new project opens with the 11 hidden";
+    EXPECT_EQ(this->processor.additionalState.getProperty(GoToElevenLamp::property), juce::var(false));
+    EditorFixture::clickCentre(eleven);
+    EXPECT_TRUE(eleven.isLit());
+    this->editor().setSize(1300, 927);
+    juce::MemoryBlock saved;
+    this->processor.getStateInformation(saved);
+
+    decltype(this->processor) reopened;
+    reopened.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    std::unique_ptr<juce::AudioProcessorEditor> reopenedView(reopened.createEditor());
+    auto& editor = static_cast<std::remove_reference_t<decltype(this->editor())>&>(*reopenedView);
+    EXPECT_EQ(editor.getWidth(), 1300);
+    EXPECT_TRUE(editor.getGoToElevenLamp().isLit());
+
+    // Two clicks return it; a project restored under an open editor shows its own value.
+    EditorFixture::clickCentre(eleven);
+    EXPECT_FALSE(eleven.isLit());
+    this->processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    EditorFixture::pumpMessages(50);
+    EXPECT_TRUE(eleven.isLit());
+}
+
+TYPED_TEST(LaterEditors, TheCabMenuOffersTwoCabinets)
+{
+    auto& panel = this->editor().getCabPanel();
+    EXPECT_EQ(panel.getNumRows(), 4) << "two cabinets, no cab, load";
+    EXPECT_EQ(panel.rowText(1), "CAB 2");
+    EXPECT_EQ(panel.rowText(2), "No Cab");
+}
+
+TYPED_TEST(LaterEditors, TheReverbKnobMovesReverbAndItsBubbleShowsWholeNumbers)
+{
+    auto& reverb = this->editor().getReverb();
+    const float before = this->plain(ids::reverbLevel);
+    const auto centre = reverb.knob.getLocalBounds().toFloat().getCentre();
+    EditorFixture::drag(reverb.knob, centre, centre.translated(0.0f, -60.0f));
+    EXPECT_GT(this->plain(ids::reverbLevel), before);
+    for (auto [value, text] : {std::pair{0.0f, "0"}, std::pair{10.0f, "10"}, std::pair{100.0f, "100"}})
+    {
+        this->setPlain(ids::reverbLevel, value);
+        EXPECT_EQ(reverb.bubble.getValueText(), juce::String(text));
+    }
+}
+
+TYPED_TEST(LaterEditors, AGainOnAStepReadsAsThatStep)
+{
+    auto& knob = this->editor().getMainKnob();
+    for (float value : {2.3f, 4.0f, 6.7f, 8.1f})
+    {
+        this->setPlain(ids::ampGain, value);
+        EXPECT_EQ(knob.getValueLabel()->getValueText(), juce::String(value, 1)) << value;
+    }
+}
+
+TYPED_TEST(LaterEditors, ControlsCarryNamesTipsAndAKeyboardOrder)
+{
+    auto& e = this->editor();
+    std::vector<juce::Component*> controls{&e.getMainKnob(), &e.getPowerSwitch()};
+    if (auto* fx = e.getFxSwitch())
+        controls.push_back(fx);
+    controls.insert(controls.end(), {e.getChannelSwitch(), &e.getInputFader(), &e.getOutputFader(), &e.getReverb().knob,
+                                     &e.getTunerButton(), &e.getCabButton(), &e.getMenuButton()});
+    int lastOrder = 0;
+    for (auto* c : controls)
+    {
+        EXPECT_TRUE(c->getTitle().isNotEmpty()) << c->getName();
+        EXPECT_TRUE(c->getDescription().isNotEmpty()) << c->getName();
+        if (auto* tip = dynamic_cast<juce::SettableTooltipClient*>(c))
+        {
+            EXPECT_EQ(tip->getTooltip(), c->getHelpText()) << c->getName();
+        }
+        EXPECT_GT(c->getExplicitFocusOrder(), lastOrder) << c->getName();
+        lastOrder = c->getExplicitFocusOrder();
+    }
+}
+
+TYPED_TEST(LaterEditors, TheFaceRendersItsSkinAtEverySize)
+{
+    auto& e = this->editor();
+    for (int width : {502, 1215, 2430})
+    {
+        e.setSize(width, 1);
+        const auto picture = e.createComponentSnapshot(e.getLocalBounds());
+        ASSERT_EQ(picture.getWidth(), width);
+        float lo = 1.0f, hi = 0.0f;
+        for (int y = 0; y < picture.getHeight(); y += 7)
+            for (int x = 0; x < picture.getWidth(); x += 7)
+            {
+                const float b = picture.getPixelAt(x, y).getBrightness();
+                lo = std::min(lo, b), hi = std::max(hi, b);
+            }
+        EXPECT_GT(hi - lo, 0.3f) << width;
+    }
+}
+
+TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAlone)
+{
+    auto& defaultLook = juce::LookAndFeel::getDefaultLookAndFeel();
+    first::TonedialProcessor kelvor;
+    second::TonedialProcessor qlx;
+    third::TonedialProcessor ostrel;
+    std::array<juce::AudioProcessor*, 3> processors{&kelvor, &qlx, &ostrel};
+    for (auto order : {std::array{0, 1, 2}, std::array{1, 2, 0}, std::array{2, 0, 1}, std::array{1, 0, 2}})
+    {
+        std::array<std::unique_ptr<juce::AudioProcessorEditor>, 3> editors;
+        for (size_t i = 0; i < editors.size(); ++i)
+            editors[i].reset(processors[i]->createEditor());
+        EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
+        for (int closing : order)
+        {
+            editors[(size_t)closing].reset();
+            for (auto& open : editors)
+                if (open != nullptr)
+                {
+                    EXPECT_TRUE(open->createComponentSnapshot(open->getLocalBounds()).isValid());
+                }
+            EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
+        }
+    }
+}
