@@ -268,7 +268,7 @@ def fader_grooves():
     handle = 0.035 * h
     y = 0.959 * h - 0.36 * handle + handle / 2
     return [(x - 0.04 * 0.92 * length + handle / 2, x - 0.04 * 0.92 * length + 1.08 * 0.92 * length - handle / 2, y)
-            for x in (0.1097 * w, 0.362 * w)]
+            for x in (0.059 * w, 0.31 * w)]
 
 
 def dress(canvas, state):
