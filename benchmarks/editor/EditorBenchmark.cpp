@@ -1,9 +1,11 @@
-// How long Kelvor's editor takes to open and paint its first frame, what memory it adds, and how long
-// one resize step takes (a new size, its layout and a paint). Paints go to an image, as the first
+// How long each product's editor takes to open and paint its first frame, what memory it adds, and how
+// long one resize step takes (a new size, its layout and a paint). Paints go to an image, as the first
 // frame of a window would; the skin's own resampling runs afterwards on its thread and is waited for
 // outside the timed part.
 #include "editor/face/SkinPicture.h"
 #include "variants/first/TonedialEditor.h"
+#include "variants/second/TonedialEditor.h"
+#include "variants/third/TonedialEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,9 +30,10 @@ void settleResampling()
     juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
 }
 
+template <typename Processor>
 void openAndPaint(benchmark::State& state)
 {
-    first::TonedialProcessor processor;
+    Processor processor;
     processor.setUiWidth(static_cast<int>(state.range(0)));
     double added = 0.0;
     for (auto _ : state)
@@ -50,16 +53,19 @@ void openAndPaint(benchmark::State& state)
     state.counters["added_MB"] = added;
 }
 
+// Kelvor's steps are its whole-step sizes; the later faces take any width.
+template <typename Processor>
 void resizeStep(benchmark::State& state)
 {
-    first::TonedialProcessor processor;
+    Processor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     const int widths[] = {891, 972, 1053, 972};
+    const auto* face = dynamic_cast<TarnwellEditorBase*>(editor.get());
     size_t next = 0;
     for (auto _ : state)
     {
         const int w = widths[next++ % std::size(widths)];
-        editor->setSize(w, w * 1740 / 2430);
+        editor->setSize(w, static_cast<int>(static_cast<float>(w) * face->getAspect()));
         auto frame = editor->createComponentSnapshot(editor->getLocalBounds());
         benchmark::DoNotOptimize(frame);
         state.PauseTiming();
@@ -69,8 +75,39 @@ void resizeStep(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(openAndPaint)->Arg(486)->Arg(891)->Arg(1782)->Arg(3402)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(resizeStep)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(openAndPaint<first::TonedialProcessor>)
+    ->Name("kelvor/openAndPaint")
+    ->Arg(486)
+    ->Arg(891)
+    ->Arg(1782)
+    ->Arg(3402)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(openAndPaint<second::TonedialProcessor>)
+    ->Name("qlx/openAndPaint")
+    ->Arg(502)
+    ->Arg(891)
+    ->Arg(1782)
+    ->Arg(3402)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(openAndPaint<third::TonedialProcessor>)
+    ->Name("ostrel/openAndPaint")
+    ->Arg(502)
+    ->Arg(891)
+    ->Arg(1782)
+    ->Arg(3402)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(resizeStep<first::TonedialProcessor>)
+    ->Name("kelvor/resizeStep")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+BENCHMARK(resizeStep<second::TonedialProcessor>)->Name("qlx/resizeStep")->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(resizeStep<third::TonedialProcessor>)
+    ->Name("ostrel/resizeStep")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 // JUCE's runtime lives inside main, so it shuts down before the process's static objects go.
 int main(int argc, char** argv)
 {
