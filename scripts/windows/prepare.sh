@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prepares the Windows build on Debian: the MinGW-w64 compiler, Wine, and static Windows builds of the codec
-# libraries JUCE uses (PNG, JPEG, Ogg, Vorbis) and of GoogleTest, all from Debian's own sources.
+# Prepares the Windows build on Debian: the MinGW-w64 compiler, Wine, a virtual display (Xvfb) for the checks
+# under Wine, and static Windows builds of the codec libraries JUCE uses (PNG, JPEG, Ogg, Vorbis) and of
+# GoogleTest, all from Debian's own sources.
 #
 #   scripts/windows/prepare.sh [PREFIX]
 #
@@ -16,7 +17,7 @@ JOBS="${TONEDIAL_JOBS:-4}"
 TRIPLET=x86_64-w64-mingw32
 TOOLCHAIN="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake"
 PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev cmake ninja-build libgtest-dev libeigen3-dev
-    nlohmann-json3-dev)
+    nlohmann-json3-dev xvfb xauth)
 
 say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
 

@@ -29,7 +29,13 @@ namespace
 using namespace Steinberg;
 
 constexpr const char* compatibilityCategory = "Plugin Compatibility Class";
-constexpr const char* linuxBinaryFolder = "x86_64-linux";
+#if JUCE_WINDOWS
+constexpr const char* binaryFolder = "x86_64-win";
+constexpr const char* binaryExtension = ".vst3";
+#else
+constexpr const char* binaryFolder = "x86_64-linux";
+constexpr const char* binaryExtension = ".so";
+#endif
 const TUID compatibilityInterfaceId = INLINE_UID(0x4AFD4B6A, 0x35D7C240, 0xA5C31414, 0xFB7D15E6);
 
 // A write-only stream into a string, for answers a module writes.
@@ -108,12 +114,20 @@ bool withFactory(const juce::File& bundle, const std::function<void(IPluginFacto
     if (!library.open(moduleBinaryOf(bundle).getFullPathName()))
         return false;
 
-    using EntryFunction = bool (*)(void*);
+    // A Windows module is entered with InitDll and left with ExitDll; a Linux one with ModuleEntry, given
+    // its handle, and ModuleExit.
     using ExitFunction = bool (*)();
-    auto* enter = reinterpret_cast<EntryFunction>(library.getFunction("ModuleEntry"));
+#if JUCE_WINDOWS
+    auto* enter = reinterpret_cast<bool (*)()>(library.getFunction("InitDll"));
+    auto* leave = reinterpret_cast<ExitFunction>(library.getFunction("ExitDll"));
+    const auto entered = [&] { return enter(); };
+#else
+    auto* enter = reinterpret_cast<bool (*)(void*)>(library.getFunction("ModuleEntry"));
     auto* leave = reinterpret_cast<ExitFunction>(library.getFunction("ModuleExit"));
+    const auto entered = [&] { return enter(library.getNativeHandle()); };
+#endif
     auto* getFactory = reinterpret_cast<GetFactoryProc>(library.getFunction("GetPluginFactory"));
-    if (enter == nullptr || leave == nullptr || getFactory == nullptr || !enter(library.getNativeHandle()))
+    if (enter == nullptr || leave == nullptr || getFactory == nullptr || !entered())
         return false;
 
     auto* factory = getFactory();
@@ -131,8 +145,8 @@ bool withFactory(const juce::File& bundle, const std::function<void(IPluginFacto
 juce::File moduleBinaryOf(const juce::File& bundle)
 {
     return bundle.getChildFile("Contents")
-        .getChildFile(linuxBinaryFolder)
-        .getChildFile(bundle.getFileNameWithoutExtension() + ".so");
+        .getChildFile(binaryFolder)
+        .getChildFile(bundle.getFileNameWithoutExtension() + binaryExtension);
 }
 
 std::optional<ModuleListing> listModule(const juce::File& bundle, ClassInfoKind kind)

@@ -6,8 +6,8 @@
 //   auto listing = tonedial::host::listModule (bundle);      // std::nullopt when the module cannot be read
 //   listing->classes[0].category                              // "Plugin Compatibility Class"
 //
-// Each call loads the module, enters it (ModuleEntry), reads what it needs, releases the factory and
-// leaves and unloads the module again. Call from one thread at a time.
+// Each call loads the module, enters it (ModuleEntry, on Windows InitDll), reads what it needs, releases the
+// factory and leaves and unloads the module again. Call from one thread at a time.
 
 #include <juce_core/juce_core.h>
 
@@ -55,7 +55,8 @@ struct ModuleListing
     std::vector<FactoryClass> classes;
 };
 
-// The module binary inside a bundle: <bundle>/Contents/x86_64-linux/<bundle name>.so.
+// The module binary inside a bundle: <bundle>/Contents/x86_64-linux/<bundle name>.so, on Windows
+// <bundle>/Contents/x86_64-win/<bundle name>.vst3.
 juce::File moduleBinaryOf(const juce::File& bundle);
 
 std::optional<ModuleListing> listModule(const juce::File& bundle, ClassInfoKind kind = ClassInfoKind::ascii);

@@ -40,5 +40,11 @@ int runStandaloneApplication(int argc, char* argv[], TonedialPluginHolder::Facto
     productFactory = factory;
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
     { return new StandaloneApplication(); };
+#if JUCE_WINDOWS
+    // JUCE reads a Windows application's command line from Windows itself.
+    juce::ignoreUnused(argc, argv);
+    return juce::JUCEApplicationBase::main();
+#else
     return juce::JUCEApplicationBase::main(argc, (const char**)argv);
+#endif
 }

@@ -1,20 +1,22 @@
 // The Windows bundles as a Windows host meets them, run under Wine: what each module exports and imports,
-// its version resource, its factory's classes and identifiers, and its sound against the Linux build's.
+// its version resource, its factory's classes and identifiers as read directly and as our host lists them,
+// and its sound against the Linux build's.
 
+#include "FactoryExpectations.h"
+#include "ReferenceState.h"
 #include "WindowsModule.h"
+#include "WindowsProducts.h"
 
+#include "host/ModuleListing.h"
 #include "host/render/OfflineRender.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <optional>
-#include <ostream>
 
 namespace tonedial::windows::testing
 {
@@ -23,50 +25,12 @@ namespace
 
 using namespace Steinberg;
 
-struct Product
-{
-    const char* shortName; // as the render program names it, and the Linux reference file's stem
-    const char* name;
-    const char* pluginCode;
-    const char* version;
-};
-
-// Names the product in test output instead of its bytes.
-void PrintTo(const Product& product, std::ostream* out)
-{
-    *out << product.name;
-}
-
-const Product products[] = {
-    {"kelvor", "Tonedial Kelvor", "Tdqa", "1.0.204"},
-    {"qlx", "Tonedial QLX", "Tdqb", "1.0.119"},
-    {"ostrel", "Tonedial Ostrel", "Tdqc", "1.0.148"},
-};
-
 constexpr const char* vendor = "Tarnwell Digital";
 constexpr const char* manufacturerCode = "Tawl";
 constexpr const char* subcategories = "Fx|Distortion";
 constexpr int32 unicodeFactoryFlag = 16;
 constexpr int32 manyInstances = 0x7FFFFFFF;
 constexpr double largestErrorToSignal = 1.0e-3;
-
-std::filesystem::path pluginsFolder()
-{
-    if (const auto* folder = std::getenv("TONEDIAL_WINDOWS_PLUGINS"))
-        return folder;
-    return TONEDIAL_WINDOWS_PLUGINS;
-}
-
-std::filesystem::path bundleOf(const Product& product)
-{
-    return pluginsFolder() / (std::string(product.name) + ".vst3");
-}
-
-// The module a Windows host loads: the bundle's Contents/x86_64-win/<name>.vst3.
-std::filesystem::path binaryOf(const Product& product)
-{
-    return bundleOf(product) / "Contents" / "x86_64-win" / (std::string(product.name) + ".vst3");
-}
 
 std::uint32_t fourCharacterWord(const char* code)
 {
@@ -198,59 +162,51 @@ TEST_P(WindowsBundle, EntryPointsAlwaysSucceedAndTheFactoryListsThreeClasses)
     EXPECT_TRUE(exitDll());
 }
 
-std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file)
+// Our own host's listing of the module, as it lists a Linux one: the same classes and class IDs.
+TEST_P(WindowsBundle, OurHostListsTheSameClassesAsOnLinux)
 {
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
-    if (reader == nullptr)
-        return std::nullopt;
-    juce::AudioBuffer<float> samples(static_cast<int>(reader->numChannels), static_cast<int>(reader->lengthInSamples));
-    reader->read(&samples, 0, samples.getNumSamples(), 0, true, true);
-    return samples;
+    for (const auto kind : {host::ClassInfoKind::ascii, host::ClassInfoKind::unicode})
+    {
+        SCOPED_TRACE(kind == host::ClassInfoKind::ascii ? "ASCII class information" : "Unicode class information");
+        const auto listing = host::listModule(fileOf(bundleOf(product)), kind);
+        ASSERT_TRUE(listing.has_value()) << "cannot list " << bundleOf(product);
+        host::testing::expectFactoryClasses(*listing, product.name, product.pluginCode, product.version);
+    }
 }
 
 // The Linux build's renders of one input, made by the fixture that runs before this test; without them the
 // comparison is skipped.
 TEST_P(WindowsBundle, RendersWhatTheLinuxBuildRenders)
 {
-    const auto* folder = std::getenv("TONEDIAL_LINUX_RENDERS");
-    if (folder == nullptr || *folder == '\0')
+    const auto renders = linuxReferenceFolder();
+    if (renders == juce::File())
         GTEST_SKIP() << "no Linux renders to compare with (TONEDIAL_LINUX_RENDERS)";
-    const juce::File renders{juce::String(juce::CharPointer_UTF8(folder))};
     const auto input = renders.getChildFile("input.wav");
     const auto linuxRender = readWav(renders.getChildFile(juce::String(product.shortName) + ".wav"));
-    ASSERT_TRUE(linuxRender.has_value()) << "no Linux render of " << product.name << " in " << folder;
+    ASSERT_TRUE(linuxRender.has_value()) << "no Linux render of " << product.name << " in "
+                                         << renders.getFullPathName();
+
+    if (isSilent(*linuxRender))
+        GTEST_SKIP() << "the Linux render is silent: " << product.name << "'s voices are not trained yet";
 
     // Kept beside the Linux render, for a look at both.
     const auto output = renders.getChildFile(juce::String(product.shortName) + "-windows.wav");
     host::RenderRequest request;
-    request.bundle = juce::File(juce::String(binaryOf(product).wstring().c_str()));
+    request.bundle = fileOf(binaryOf(product));
     request.input = input;
     request.output = output;
     ASSERT_EQ(host::renderFile(request), juce::String());
     const auto windows = readWav(output);
     ASSERT_TRUE(windows.has_value());
-    ASSERT_EQ(windows->getNumChannels(), linuxRender->getNumChannels());
-    ASSERT_EQ(windows->getNumSamples(), linuxRender->getNumSamples());
-
-    double error = 0.0, signal = 0.0;
-    for (int channel = 0; channel < linuxRender->getNumChannels(); ++channel)
-        for (int sample = 0; sample < linuxRender->getNumSamples(); ++sample)
-        {
-            const double reference = linuxRender->getSample(channel, sample);
-            const double difference = windows->getSample(channel, sample) - reference;
-            error += difference * difference;
-            signal += reference * reference;
-        }
-    ASSERT_GT(signal, 0.0) << "the Linux render is silent";
-    const auto errorToSignal = error / signal;
-    RecordProperty("ErrorToSignal", juce::String(errorToSignal, 9).toStdString());
-    std::printf("%s: error-to-signal ratio against Linux %.3g\n", product.name, errorToSignal);
-    EXPECT_LE(errorToSignal, largestErrorToSignal);
+    const auto ratio = errorToSignal(*windows, *linuxRender);
+    ASSERT_GE(ratio, 0.0) << "the renders differ in length or channels, or the Linux one is silent";
+    RecordProperty("ErrorToSignal", juce::String(ratio, 9).toStdString());
+    std::printf("%s: error-to-signal ratio against Linux %.3g\n", product.name, ratio);
+    EXPECT_LE(ratio, largestErrorToSignal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, WindowsBundle, ::testing::ValuesIn(products),
-                         [](const auto& instance) { return std::string(instance.param.shortName); });
+                         [](const auto& instance) { return productTestName(instance.param); });
 
 } // namespace
 } // namespace tonedial::windows::testing

@@ -6,12 +6,24 @@ set(TONEDIAL_LINUX_BUILD_DIR "" CACHE PATH "Linux build with the products, whose
 
 find_package(GTest REQUIRED)
 
-add_executable(windows_tests "${CMAKE_CURRENT_LIST_DIR}/WindowsBundleTests.cpp" "${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cpp")
-target_include_directories(windows_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}")
+add_executable(windows_tests
+    "${CMAKE_CURRENT_LIST_DIR}/WindowsBundleTests.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/WindowsStateTests.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/WindowsWindowTests.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/WindowsModule.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ScreenCapture.cpp"
+    "${CMAKE_CURRENT_LIST_DIR}/ReferenceState.cpp"
+    # What every product's factory lists, as the Linux host tests check it.
+    "${CMAKE_SOURCE_DIR}/tests/host/FactoryExpectations.cpp")
+target_include_directories(windows_tests PRIVATE "${CMAKE_CURRENT_LIST_DIR}" "${CMAKE_SOURCE_DIR}/tests/host")
 # Wine shows the build machine's root folder as drive Z:.
-target_compile_definitions(windows_tests PRIVATE TONEDIAL_WINDOWS_PLUGINS="Z:${CMAKE_BINARY_DIR}/plugins")
+target_compile_definitions(windows_tests PRIVATE
+    TONEDIAL_WINDOWS_PLUGINS="Z:${CMAKE_BINARY_DIR}/plugins"
+    TONEDIAL_WINDOWS_APPS="Z:${CMAKE_BINARY_DIR}/apps"
+    TONEDIAL_WINDOWS_SCREENSHOTS="Z:${CMAKE_BINARY_DIR}/tests/windows/screenshots")
 target_link_libraries(windows_tests PRIVATE tonedial_host GTest::gtest GTest::gtest_main version tonedial_warnings)
-add_dependencies(windows_tests tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_ostrel_vst3)
+add_dependencies(windows_tests tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_ostrel_vst3
+                 tonedial_kelvor_app tonedial_qlx_app tonedial_ostrel_app)
 
 # One ctest entry a test, listed when ctest runs rather than at build time, as each Wine start takes a while.
 include(GoogleTest)
