@@ -3,6 +3,7 @@
 // a host tempo gives, in both routings, at three rates, and with the time swept every block; beside one step of the
 // 48-unit network at the widest instruction set this CPU has, which the delay must not exceed at any setting.
 
+#include "SilentProcessor.h"
 #include "dsp/delay/MaxonDelayProcessor.h"
 #include "kit/neural/lstm_model.h"
 
@@ -18,33 +19,13 @@ namespace
 constexpr int blockSize = 512;
 constexpr double testToneCycles = 0.01; // cycles a sample
 
-struct StubProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Host"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
-
 juce::AudioProcessorValueTreeState::ParameterLayout delayHostParameters()
 {
     auto list = tw::MaxonDelayProcessor::getParameters(true);
     return {list.begin(), list.end()};
 }
 
-struct Host : StubProcessor
+struct Host : SilentProcessor
 {
     juce::AudioProcessorValueTreeState parameters{*this, nullptr, "PARAMETERS", delayHostParameters()};
 

@@ -1,4 +1,5 @@
 #include "core/graph/ProcessorGraph.h"
+#include "SilentProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -6,30 +7,18 @@ namespace
 {
 // A module that scales its channels and keeps its gain as its state: enough to see routing and
 // state travel through the graph.
-class ScaleModule : public juce::AudioProcessor
+class ScaleModule : public SilentProcessor
 {
 public:
     explicit ScaleModule(float g = 2.0f)
-        : juce::AudioProcessor(BusesProperties()
-                                   .withInput("Input", juce::AudioChannelSet::stereo(), true)
-                                   .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+        : SilentProcessor("Scale", BusesProperties()
+                                       .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                                       .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
           gain(g)
     {
     }
-    const juce::String getName() const override { return "Scale"; }
     void prepareToPlay(double, int) override { prepared = true; }
-    void releaseResources() override {}
     void processBlock(juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.applyGain(gain); }
-    double getTailLengthSeconds() const override { return 0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& m) override { m.replaceAll(&gain, sizeof(gain)); }
     void setStateInformation(const void* d, int n) override
     {

@@ -1,4 +1,5 @@
 #include "../ui/TestProduct.h"
+#include "SilentProcessor.h"
 #include "core/folders/UserFolders.h"
 #include "standalone/TonedialPluginHolder.h"
 
@@ -7,33 +8,16 @@
 namespace
 {
 // A pass-through processor that remembers whether it was built as a standalone one.
-struct PassThrough : juce::AudioProcessor
+struct PassThrough : SilentProcessor
 {
     inline static juce::AudioProcessor::WrapperType builtAs = wrapperType_Undefined;
     PassThrough()
-        : juce::AudioProcessor(BusesProperties()
-                                   .withInput("Input", juce::AudioChannelSet::stereo())
-                                   .withOutput("Output", juce::AudioChannelSet::stereo()))
+        : SilentProcessor("Tonedial Holder Test", BusesProperties()
+                                                      .withInput("Input", juce::AudioChannelSet::stereo())
+                                                      .withOutput("Output", juce::AudioChannelSet::stereo()))
     {
         builtAs = wrapperType;
     }
-    const juce::String getName() const override { return "Tonedial Holder Test"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-
     static juce::AudioProcessor* create() { return new PassThrough(); }
 };
 } // namespace

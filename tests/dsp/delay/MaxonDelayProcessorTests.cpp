@@ -1,4 +1,5 @@
 #include "DelayTestSignals.h"
+#include "SilentProcessor.h"
 
 #include "dsp/delay/MaxonDelayEditor.h"
 #include "dsp/delay/MaxonDelayProcessor.h"
@@ -15,27 +16,6 @@ namespace
 {
 constexpr int blockSize = 256;
 
-// A processor that only holds parameters.
-struct StubProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Host"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
-};
-
 juce::AudioProcessorValueTreeState::ParameterLayout delayHostParameters()
 {
     auto list = tw::MaxonDelayProcessor::getParameters(true);
@@ -43,7 +23,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout delayHostParameters()
 }
 
 // What the delay needs of the processor around it: a parameter tree holding its host parameters.
-struct HostStub : StubProcessor
+struct HostStub : SilentProcessor
 {
     juce::AudioProcessorValueTreeState parameters{*this, nullptr, "PARAMETERS", delayHostParameters()};
 
@@ -389,7 +369,7 @@ TEST(MaxonDelayProcessor, HostParameterChangesOnAnyThreadReachListenersOnTheMess
 TEST(MaxonDelayProcessor, AMissingHostParameterLeavesTheModuleSilent)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    StubProcessor host;
+    SilentProcessor host;
     juce::AudioProcessorValueTreeState tree(host, nullptr, "PARAMETERS", {});
     std::atomic<double> tempo{120.0};
     tw::MaxonDelayProcessor delay(tree, tempo);
