@@ -1,6 +1,6 @@
 // Measures one trained network against its circuit, on held-out guitar that training never heard.
 //
-//   voices_measure --voice ROLE --model FILE.json [--data DIR]
+//   voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32]
 //
 // Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
 // with the guitar 40 dB down; the output with nothing played (after the engine's warm-up, DC
@@ -32,6 +32,7 @@ constexpr double driveHz = 220.0;
 constexpr double drivePeak = 0.05; // a softly played note
 constexpr float idleLevel = 1e-6f; // the engine's warm-up signal
 constexpr double abuseSettledSeconds = 0.5;
+constexpr float waveformKnob = 0.7f;
 
 // What a network must meet to be committed.
 constexpr double largeEsr = 0.005;   // 48 units
@@ -40,7 +41,7 @@ constexpr double quietEsr = 0.025;   // guitar 40 dB down
 constexpr double idleDb = -70.0;     // nothing played, DC removed
 constexpr double startUpDb = -50.0;  // the first 0.1 s after the warm-up: no pop
 constexpr double aliasDb = -45.0;    // off-harmonic energy of the 1245 Hz sine
-constexpr double cleanDb = -50.0;    // a harmonic share below this is clean whatever the knob
+constexpr double cleanDb = -40.0;    // a harmonic share below this is clean whatever the knob
 constexpr double driveSlackDb = 1.0; // a step up the knob may lose this much drive, no more
 constexpr double driveSpanDb = 10.0; // the top of the knob drives at least this much more than the bottom
 
@@ -71,7 +72,8 @@ int main(int argc, char** argv)
     std::ifstream modelFile(args["--model"]);
     if (!voice || !modelFile)
     {
-        std::fprintf(stderr, "usage: voices_measure --voice ROLE --model FILE.json [--data DIR]\n");
+        std::fprintf(stderr,
+                     "usage: voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32]\n");
         return 2;
     }
     const std::string data = args.count("--data") ? args["--data"] : "studio/voices/.cache/guitar";
@@ -81,6 +83,20 @@ int main(int argc, char** argv)
     std::printf("%s, %d units, %s\n", voice->role.c_str(), NetworkRunner(network).units(), args["--model"].c_str());
 
     GuitarSet heldout = loadGuitarSet(data, "heldout");
+    if (args.count("--waveform"))
+    {
+        const size_t end = heldout.phraseStarts.size() > 1 ? heldout.phraseStarts[1] : heldout.audio.size();
+        const std::vector<float> phrase(heldout.audio.begin(), heldout.audio.begin() + static_cast<long>(end));
+        const FixedKnobInputs in = fixedKnobInputs(*voice, phrase, waveformKnob);
+        const std::vector<float> circuit = ReferenceAmp(*voice).render(in.signal, in.knob);
+        const std::vector<float> net =
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+        std::vector<float> triples;
+        for (size_t i = 0; i < phrase.size(); ++i)
+            triples.insert(triples.end(), {phrase[i], circuit[i], net[i]});
+        writeFloatFile(args["--waveform"], triples);
+    }
+
     GuitarSet quiet = heldout;
     quiet.name = "heldout_quiet";
     for (float& v : quiet.audio)

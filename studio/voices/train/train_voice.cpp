@@ -7,13 +7,13 @@
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
 // an exponential average of the weights (which is what gets evaluated and written). A third of the
-// streams start at a phrase's beginning from a zero state, after up to a second of silence, and are
-// scored from the first sample, so the start-up is trained; the rest start mid-phrase and are scored
-// after a warm-up. Silence is weighted above all: the lead-ins, and the training set's hard playing cut
-// to silence (abuseSet), so that no network hums after the warm-up or rings after a loud chord. Every
-// minute it
-// prints the held-out error and writes a checkpoint; run it again with the same arguments to resume.
-// The time budget counts training time only and carries over a resume.
+// streams start at a phrase's beginning from a zero state, after the engine's warm-up of 0.1 s and
+// up to a second more of silence, and are scored from the end of the warm-up, so settling quietly
+// is trained; the rest start mid-phrase and are scored after 2048 samples. Silence is weighted
+// above all: the lead-ins, and the training set's hard playing cut to silence (abuseSet), so that
+// no network hums after the warm-up or rings after a loud chord. Every minute it prints the
+// held-out error and writes a checkpoint; run it again with the same arguments to resume. The time
+// budget counts training time only and carries over a resume.
 
 #include "adam.h"
 #include "dataset.h"
@@ -39,9 +39,12 @@ namespace
 {
 constexpr int windowSteps = 1024;
 constexpr int batchStreams = 16;
-constexpr long longestLeadIn = 96000; // samples of silence before a phrase start: up to 1 s
-constexpr int midPhraseMask = 2048;   // samples a mid-phrase stream runs before it is scored
-constexpr int weightBlock = 256;      // samples per loss-weight block
+constexpr long longestLeadIn = 96000; // samples of silence before a phrase start: up to 1 s more
+// The engine runs each network this long from a zero state before anyone hears it, and discards
+// what comes out: a zero-state stream is scored only after it, on silence first.
+constexpr long engineWarmUp = 9600;
+constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before it is scored
+constexpr int weightBlock = 256;    // samples per loss-weight block
 constexpr int warmUpIterations = 200;
 // Where the circuit has all but fallen silent (local energy 40 dB under the mean), an error weighs
 // this much more again: a network that hums or rings in a pause is heard at once.
@@ -348,8 +351,8 @@ int main(int argc, char** argv)
                 if (random() % 3 == 0)
                 {
                     s.position = begin;
-                    s.mask = 0;
-                    s.leadIn = static_cast<long>(random() % longestLeadIn);
+                    s.mask = engineWarmUp;
+                    s.leadIn = engineWarmUp + static_cast<long>(random() % longestLeadIn);
                 }
                 else
                 {
