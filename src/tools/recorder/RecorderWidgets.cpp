@@ -182,7 +182,14 @@ void ConfirmDeleteRecordingPopupWindow::placeComponents()
     const auto b = getFloatBounds();
     const float x0 = b.getX(), y0 = b.getY(), W = b.getWidth(), H = b.getHeight(), cx = x0 + W / 2;
     const float bh = getUnit(), bw = 5 * bh;
-    titleLabel.setCentredWithFont(cx, y0 + 0.4f * H, 0.8f * W, 0.065f * H, popupFonts->medium);
+    // The question keeps clear of the logo on both sides and wraps onto a second line where it must.
+    const auto logoBounds = getLogoBounds();
+    const float clearance = logoBounds.isEmpty() ? 0.0f : logoBounds.getRight() - x0;
+    const float textWidth = std::min(0.8f * W, W - 2 * clearance), line = 0.065f * H;
+    constexpr float twoLinesWithBorder = 2.4f;
+    titleLabel.setFont(popupFonts->medium.withHeight(line));
+    titleLabel.setBoundsFloat(cx - textWidth / 2, y0 + 0.4f * H - twoLinesWithBorder * line / 2, textWidth,
+                              twoLinesWithBorder * line);
     confirmButton.setBoundsFloat(cx - 1.03f * bw, y0 + 0.65f * H - bh / 2, bw, bh);
     cancelButton.setBoundsFloat(cx + 0.03f * bw, y0 + 0.65f * H - bh / 2, bw, bh);
 }

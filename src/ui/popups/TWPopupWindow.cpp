@@ -87,14 +87,19 @@ void TWPopupWindow::paint(juce::Graphics& g)
     g.setColour(popupColours->panel);
     g.fillRoundedRectangle(panelBounds, cornerSize);
 
-    if (showLogo && logo.isValid())
-    {
-        const float parentHeight =
-            getParentComponent() != nullptr ? static_cast<float>(getParentComponent()->getHeight()) : b.getHeight();
-        const float w = parentHeight * logoWidthRatio * (smallLogo ? smallLogoFactor : 1.0f);
-        g.drawImage(logo, {b.getX() + margin, b.getY() + margin, w, w * logoAspect},
-                    juce::RectanglePlacement::stretchToFit);
-    }
+    if (const auto logoBounds = getLogoBounds(); !logoBounds.isEmpty())
+        g.drawImage(logo, logoBounds, juce::RectanglePlacement::stretchToFit);
+}
+
+juce::Rectangle<float> TWPopupWindow::getLogoBounds() const
+{
+    if (!showLogo || !logo.isValid())
+        return {};
+    const auto b = getFloatBounds();
+    const float parentHeight =
+        getParentComponent() != nullptr ? static_cast<float>(getParentComponent()->getHeight()) : b.getHeight();
+    const float w = parentHeight * logoWidthRatio * (smallLogo ? smallLogoFactor : 1.0f);
+    return {b.getX() + margin, b.getY() + margin, w, w * logoAspect};
 }
 
 PopupWrapper::PopupWrapper(const tonedial::ProductInfo& productInfo, std::unique_ptr<FloatPrecisionComponent> owned)

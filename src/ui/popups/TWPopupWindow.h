@@ -30,6 +30,8 @@ public:
     float getUnit() const noexcept { return unit; }
     float getLargeUnit() const noexcept { return largeUnit; }
     juce::Rectangle<float> getPanelBounds() const noexcept { return panelBounds; }
+    // Where the header logo is drawn, in the popup's own coordinates; empty while no logo shows.
+    juce::Rectangle<float> getLogoBounds() const;
 
     FloatPrecisionTextButton& getQuitButton() noexcept { return *quitButton; }
     // Dims this popup's own panel while another popup sits over it; the subclass adds it if needed.

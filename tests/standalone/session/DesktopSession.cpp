@@ -1,0 +1,218 @@
+#include "DesktopSession.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace e2e
+{
+namespace
+{
+constexpr int firstDisplay = 140, lastDisplay = 199;
+constexpr int serverStartMs = 10000, pollMs = 50;
+const char* const neededPrograms[] = {"Xvfb",     "jackd",     "jack_connect", "jack_disconnect", "jack_simple_client",
+                                      "jack_rec", "jack_wait", "xdotool",      "import"};
+
+bool onPath(const juce::String& program)
+{
+    for (const auto& folder :
+         juce::StringArray::fromTokens(juce::SystemStats::getEnvironmentVariable("PATH", {}), ":", {}))
+        if (juce::File(folder).getChildFile(program).existsAsFile())
+            return true;
+    return false;
+}
+
+template <typename Condition>
+bool waitFor(Condition condition, int milliseconds)
+{
+    for (int waited = 0; waited < milliseconds; waited += pollMs)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep(pollMs);
+    }
+    return condition();
+}
+} // namespace
+
+BackgroundProgram::BackgroundProgram(const juce::StringArray& command)
+{
+    std::vector<std::string> words;
+    for (const auto& word : command)
+        words.push_back(word.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        pid = child;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+BackgroundProgram::~BackgroundProgram()
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGTERM);
+    if (!waitForExit(3000))
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool BackgroundProgram::isRunning() const
+{
+    return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+bool BackgroundProgram::waitForExit(int milliseconds)
+{
+    if (pid <= 0)
+        return true;
+    const bool ended = waitFor([this] { return waitpid(pid, nullptr, WNOHANG) == pid; }, milliseconds);
+    if (ended)
+        pid = -1;
+    return ended;
+}
+
+juce::StringArray DesktopSession::missingPrograms()
+{
+    juce::StringArray missing;
+    for (const char* program : neededPrograms)
+        if (!onPath(program))
+            missing.add(program);
+    return missing;
+}
+
+DesktopSession::DesktopSession()
+{
+    home = juce::File::createTempFile("standalone-session");
+    home.createDirectory();
+    setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
+
+    int number = firstDisplay;
+    while (number <= lastDisplay && juce::File("/tmp/.X" + juce::String(number) + "-lock").exists())
+        ++number;
+    display = ":" + juce::String(number);
+    setenv("DISPLAY", display.toRawUTF8(), 1);
+    start({"Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    if (!waitFor([] { return run({"xdotool", "getdisplaygeometry"}, 2000).isNotEmpty(); }, serverStartMs))
+    {
+        problem = "Xvfb did not start on " + display;
+        return;
+    }
+
+    jackServer = "tonedial-session-" + juce::String(getpid());
+    setenv("JACK_DEFAULT_SERVER", jackServer.toRawUTF8(), 1);
+    start({"jackd", "-n", jackServer, "-d", "dummy", "-r", "48000", "-p", "256"});
+    juce::ChildProcess wait;
+    if (!wait.start(juce::StringArray{"jack_wait", "-w", "-t", "10"}) || !wait.waitForProcessToFinish(15000) ||
+        wait.getExitCode() != 0)
+        problem = "jackd did not start";
+}
+
+DesktopSession::~DesktopSession()
+{
+    // The last started stops first: the programs before the servers they use.
+    while (!programs.empty())
+        programs.pop_back();
+    home.deleteRecursively();
+}
+
+BackgroundProgram& DesktopSession::start(const juce::StringArray& command)
+{
+    programs.push_back(std::make_unique<BackgroundProgram>(command));
+    return *programs.back();
+}
+
+juce::String DesktopSession::run(const juce::StringArray& command, int timeoutMs)
+{
+    juce::ChildProcess process;
+    if (!process.start(command, juce::ChildProcess::wantStdOut))
+        return {};
+    juce::String output = process.readAllProcessOutput();
+    if (!process.waitForProcessToFinish(timeoutMs))
+    {
+        process.kill();
+        return {};
+    }
+    return output;
+}
+
+juce::String DesktopSession::findWindow(const juce::String& title, int timeoutMs)
+{
+    juce::String window;
+    waitFor(
+        [&]
+        {
+            window = run({"xdotool", "search", "--name", "^" + title + "$"})
+                         .trim()
+                         .upToFirstOccurrenceOf("\n", false, false);
+            return window.isNotEmpty();
+        },
+        timeoutMs);
+    return window;
+}
+
+Rectangle DesktopSession::geometry(const juce::String& window)
+{
+    juce::StringPairArray values;
+    for (const auto& line :
+         juce::StringArray::fromLines(run({"xdotool", "getwindowgeometry", "--shell", window}).trim()))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return {values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+            values["HEIGHT"].getIntValue()};
+}
+
+void DesktopSession::click(int x, int y)
+{
+    run({"xdotool", "mousemove", juce::String(x), juce::String(y), "click", "1"});
+}
+
+void DesktopSession::press(int x, int y)
+{
+    run({"xdotool", "mousemove", juce::String(x), juce::String(y), "mousedown", "1"});
+}
+
+void DesktopSession::release()
+{
+    run({"xdotool", "mouseup", "1"});
+}
+
+void DesktopSession::focus(const juce::String& window)
+{
+    run({"xdotool", "windowfocus", window});
+}
+
+void DesktopSession::keys(const juce::String& keySequence)
+{
+    run({"xdotool", "key", "--clearmodifiers", keySequence});
+}
+
+void DesktopSession::type(const juce::String& text)
+{
+    run({"xdotool", "type", "--delay", "25", text});
+}
+
+bool DesktopSession::screenshot(Rectangle area, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    const auto crop = juce::String(area.width) + "x" + juce::String(area.height) + "+" + juce::String(area.x) + "+" +
+                      juce::String(area.y);
+    run({"import", "-window", "root", "-crop", crop, "+repage", file.getFullPathName()});
+    return file.existsAsFile();
+}
+
+} // namespace e2e

@@ -1,0 +1,296 @@
+// Kelvor's standalone application on a private X and JACK server, driven by real clicks and keys: unmute
+// in the settings window, play a sine in, start the metronome, record a take, name and save it. The saved
+// take must hold the amp's sound and none of the metronome's clicks, which the application's own output
+// carries at the same time. Screenshots of both settings tabs and every popup land in the build folder.
+#include "DesktopSession.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <iostream>
+
+namespace
+{
+constexpr const char* windowTitle = "Tonedial Kelvor";
+constexpr int designUnitsWide = 81, designUnitsHigh = 58; // the editor's sizes are whole steps of these
+constexpr int noticeStripHeight = 28;
+// jack_simple_client plays a 200-sample sine table, one step a sample: 240 Hz at 48 kHz, exactly periodic.
+constexpr int sinePeriod = 200;
+constexpr double sampleRate = 48000.0, sineHz = sampleRate / sinePeriod;
+constexpr int metronomeBpm = 120; // the metronome's start tempo
+constexpr double takeSeconds = 3.0;
+
+// The editor's rectangle on the screen and points on it, from the shell's and the face's layout rules.
+struct Editor
+{
+    e2e::Rectangle area;
+    float W = 0, H = 0;
+
+    Editor(e2e::Rectangle window) : area(window)
+    {
+        const int height = window.width * designUnitsHigh / designUnitsWide;
+        area.y = window.y + (window.height - height);
+        area.height = height;
+        W = (float)area.width;
+        H = (float)area.height;
+    }
+    juce::Point<int> at(float x, float y) const { return {area.x + juce::roundToInt(x), area.y + juce::roundToInt(y)}; }
+    float toolRow() const { return 0.949f * H; }
+    juce::Point<int> recordButton() const { return at(0.69f * W, toolRow() + 0.005f * H); }
+    juce::Point<int> metronomeButton() const { return at(0.809f * W, toolRow()); }
+    juce::Point<int> tunerButton() const { return at(0.854f * W, toolRow()); }
+    juce::Point<int> cabButton() const { return at(0.905f * W, toolRow()); }
+    juce::Point<int> menuButton() const { return at(0.957f * W, toolRow()); }
+    juce::Point<int> gainKnob() const { return at(0.80f * W, 0.546f * H); }
+    // A point of the veil that no popup covers.
+    juce::Point<int> veil() const { return at(0.01f * W, 0.05f * H); }
+
+    // Kelvor's menu: 0.3 of the height wide (180 at least), its top at 0.555 of the height.
+    juce::Point<int> menuItem(int index) const
+    {
+        constexpr int items = 5; // Settings, Gate, User Manual, About, See Our Products
+        const float width = std::min(std::max(180.0f, 0.3f * H), 0.9f * W), height = 0.17f * width * items / 0.96f;
+        const float top = std::max(0.0f, std::min(0.555f * H, toolRow() - 0.03f * H - height));
+        return at(W - 0.01f * W - width / 2, top + 0.02f * height + ((float)index + 0.5f) * 0.96f * height / items);
+    }
+
+    struct SettingsWindow
+    {
+        juce::Point<int> inOutTab, settingsTab, muteToggle;
+    };
+    SettingsWindow settingsWindow() const
+    {
+        const float usable = 0.9f * W;
+        const float sw = usable < 800.0f ? usable : std::max(0.75f * W, 800.0f), sh = 0.72f * sw;
+        const float tx = (W - sw) / 2, ty = (H - sh) / 2 + 0.04f * sh, tw = 0.975f * sw, th = 0.96f * sh;
+        const float t = 0.0025f * th;
+        const float px = tx + t + 0.19f * tw, py = ty + t, pw = tw - 0.19f * tw - 2 * t, ph = th - 2 * t;
+        const float b = 1.7f * 0.03f * pw;
+        return {at(tx + t + 0.095f * tw, ty + t + 0.065f * th), at(tx + t + 0.095f * tw, ty + t + 0.195f * th),
+                at(px + 0.32f * pw + 1.7f * b, py + 0.03f * ph + b / 2)};
+    }
+
+    struct Metronome
+    {
+        juce::Point<int> play, trainer;
+    };
+    Metronome metronome() const
+    {
+        const float w = 0.935f * W, h = 0.272f * w, x = (W - w) / 2, y = (H - h) / 2;
+        const float square = 0.195f * h, gap = 0.015f * w;
+        return {at(x + 0.505f * w, y + 0.2f * h), at(x + 0.5f * w - 0.5f * gap - 0.5f * square, y + 0.82f * h)};
+    }
+
+    struct Recorder
+    {
+        juce::Point<int> fileName, dontSave, cancelDiscard;
+    };
+    Recorder recorderPopups() const
+    {
+        const float h = 0.55f * H, bw = 5 * 0.052f * H, cx = W / 2;
+        return {at(cx, (H - h) / 2 + 0.55f * h), at(cx + 0.53f * bw, (H - h) / 2 + 0.675f * h),
+                at(cx + 0.53f * bw, (H - 0.85f * h) / 2 + 0.65f * 0.85f * h)};
+    }
+};
+
+juce::AudioBuffer<float> readWav(const juce::File& file, double& rate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return {};
+    rate = reader->sampleRate;
+    juce::AudioBuffer<float> samples((int)reader->numChannels, (int)reader->lengthInSamples);
+    reader->read(&samples, 0, samples.getNumSamples(), 0, true, true);
+    return samples;
+}
+
+double rms(const float* x, int n)
+{
+    double sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += (double)x[i] * x[i];
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+// Amplitude of the component at `hz` (Goertzel over whole periods).
+double amplitudeAt(const float* x, int n, double hz)
+{
+    const double w = 2 * juce::MathConstants<double>::pi * hz / sampleRate;
+    std::complex<double> sum;
+    for (int i = 0; i < n; ++i)
+        sum += (double)x[i] * std::polar(1.0, -w * i);
+    return 2 * std::abs(sum) / n;
+}
+
+// What changes from one period of the input to the next, in 5 ms windows: nearly nothing in the amp's
+// steady answer to a steady sine, a burst wherever a click was added. Returns the windows' start times
+// (seconds) whose change is above `share` of the signal's level.
+std::vector<double> burstsAbove(const float* x, int n, double share)
+{
+    constexpr int window = 240;
+    const double level = rms(x, n);
+    std::vector<double> times;
+    for (int start = sinePeriod; start + window <= n; start += window)
+    {
+        double sum = 0;
+        for (int i = start; i < start + window; ++i)
+            sum += juce::square((double)x[i] - x[i - sinePeriod]);
+        if (std::sqrt(sum / window) > share * level)
+            times.push_back(start / sampleRate);
+    }
+    return times;
+}
+
+// The first window of each run of bursts.
+std::vector<double> onsets(const std::vector<double>& bursts)
+{
+    std::vector<double> first;
+    for (const double t : bursts)
+        if (first.empty() || t - first.back() > 0.1)
+            first.push_back(t);
+    return first;
+}
+
+} // namespace
+
+TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
+{
+    const auto missing = e2e::DesktopSession::missingPrograms();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs an X server, a JACK server and X input tools; missing: " << missing.joinIntoString(", ")
+                     << " (Debian: xvfb jackd2 xdotool imagemagick)";
+    const juce::File app(TONEDIAL_KELVOR_APP);
+    ASSERT_TRUE(app.existsAsFile()) << app.getFullPathName();
+    const juce::File shots(TONEDIAL_SCREENSHOTS);
+    shots.deleteRecursively();
+
+    e2e::DesktopSession session;
+    ASSERT_TRUE(session.isReady()) << session.getProblem();
+    session.start({app.getFullPathName()});
+    const auto window = session.findWindow(windowTitle, 20000);
+    ASSERT_TRUE(window.isNotEmpty()) << "the application's window did not show";
+    juce::Thread::sleep(1500); // the editor's first timer tick ties the settings window to the application
+    auto editor = [&] { return Editor(session.geometry(window)); };
+    auto shoot = [&](const char* name)
+    {
+        juce::Thread::sleep(600); // popups and the veil repaint
+        EXPECT_TRUE(session.screenshot(session.geometry(window), shots.getChildFile(juce::String(name) + ".png")))
+            << name;
+    };
+    auto click = [&](juce::Point<int> p, int settleMs = 300)
+    {
+        session.click(p.x, p.y);
+        juce::Thread::sleep(settleMs);
+    };
+
+    // First start: the input is muted, and the notice above the amp says so.
+    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeStripHeight);
+    shoot("01-first-start-muted");
+    const auto strip = session.geometry(window);
+    click({strip.x + strip.width / 2, strip.y + noticeStripHeight / 2}, 600);
+    shoot("02-settings-input-output");
+    click(editor().settingsWindow().muteToggle, 1500);
+    EXPECT_EQ(session.geometry(window).height, editor().area.height) << "the notice goes once the input is unmuted";
+    shoot("03-settings-input-output-unmuted");
+    click(editor().settingsWindow().settingsTab);
+    shoot("04-settings-settings");
+    click(editor().veil());
+
+    // A steady sine into the amp's first input, and nowhere else.
+    session.start({"jack_simple_client", "tonedial-sine"});
+    bool connected = false;
+    for (int attempt = 0; attempt < 50 && !connected; ++attempt, juce::Thread::sleep(100))
+    {
+        juce::ChildProcess connect;
+        connected = connect.start(juce::StringArray{"jack_connect", "tonedial-sine:output1", "Tonedial:in_1"}) &&
+                    connect.waitForProcessToFinish(5000) && connect.getExitCode() == 0;
+    }
+    ASSERT_TRUE(connected) << "the sine could not be connected to the amp";
+    for (const char* side : {"1", "2"})
+        e2e::DesktopSession::run(
+            {"jack_disconnect", juce::String("tonedial-sine:output") + side, juce::String("system:playback_") + side});
+
+    click(editor().metronomeButton(), 500);
+    shoot("05-metronome");
+    click(editor().metronome().trainer);
+    shoot("06-speed-trainer");
+    click(editor().metronome().trainer);
+    click(editor().metronome().play);
+    click(editor().veil());
+
+    // The application's own output while the take runs: the amp with the metronome mixed in.
+    const auto output = session.getHome().getChildFile("output.wav");
+    auto& capture = session.start(
+        {"jack_rec", "-f", output.getFullPathName(), "-d", juce::String(takeSeconds + 1), "Tonedial:out_1"});
+    click(editor().recordButton(), (int)(takeSeconds * 1000));
+    shoot("07-recording");
+    click(editor().recordButton(), 500);
+    shoot("08-save-recording");
+    click(editor().recorderPopups().dontSave);
+    shoot("09-discard-confirmation");
+    click(editor().recorderPopups().cancelDiscard);
+    session.focus(window);
+    click(editor().recorderPopups().fileName);
+    session.keys("ctrl+a");
+    session.type("e2e take");
+    session.keys("Return");
+    juce::Thread::sleep(500);
+    shoot("10-saved");
+    EXPECT_TRUE(capture.waitForExit(5000));
+
+    // The other popups, each closed on the veil again.
+    click(editor().menuButton());
+    shoot("11-main-menu");
+    click(editor().menuItem(3));
+    shoot("12-about");
+    click(editor().veil());
+    click(editor().menuButton());
+    click(editor().menuItem(1));
+    shoot("13-gate");
+    click(editor().veil());
+    click(editor().tunerButton());
+    shoot("14-tuner");
+    click(editor().veil());
+    click(editor().cabButton());
+    shoot("15-cab-menu");
+    click(editor().veil());
+    const auto knob = editor().gainKnob();
+    session.press(knob.x, knob.y);
+    shoot("16-value-bubble");
+    session.release();
+
+    juce::Array<juce::File> takes;
+    session.getHome().findChildFiles(takes, juce::File::findFiles, true, "e2e take.wav");
+    ASSERT_EQ(takes.size(), 1) << "the named take was not saved";
+    double takeRate = 0, outputRate = 0;
+    const auto take = readWav(takes[0], takeRate);
+    const auto heard = readWav(output, outputRate);
+    ASSERT_EQ(takeRate, sampleRate);
+    ASSERT_EQ(outputRate, sampleRate);
+    ASSERT_GT(take.getNumSamples(), (int)(0.8 * takeSeconds * sampleRate));
+    ASSERT_GT(heard.getNumSamples(), (int)(takeSeconds * sampleRate));
+
+    // The amp: a loud answer to the sine with its harmonics at least 30 dB up on the fundamental's
+    // (the table sine itself has them more than 100 dB down, so a dry or bypassed take fails).
+    const float* x = take.getReadPointer(0);
+    const int n = sinePeriod * (take.getNumSamples() / sinePeriod); // whole periods
+    EXPECT_GT(rms(x, n), 0.01);
+    double harmonics = 0;
+    for (int k = 2; k <= 10; ++k)
+        harmonics += juce::square(amplitudeAt(x, n, k * sineHz));
+    EXPECT_GT(std::sqrt(harmonics) / amplitudeAt(x, n, sineHz), 0.03) << "the take sounds like the dry sine";
+
+    // The clicks: the output carries one every beat; the take none.
+    const auto clicks = onsets(burstsAbove(heard.getReadPointer(0), heard.getNumSamples(), 0.3));
+    ASSERT_GE(clicks.size(), 4u) << "the metronome did not play";
+    for (size_t i = 1; i < clicks.size(); ++i)
+        EXPECT_NEAR(clicks[i] - clicks[i - 1], 60.0 / metronomeBpm, 0.011);
+    const auto inTake = burstsAbove(x, take.getNumSamples(), 0.05);
+    EXPECT_TRUE(inTake.empty()) << inTake.size() << " windows of the take change from period to period, the first at "
+                                << inTake.front() << " s";
+    std::cout << "screenshots: " << shots.getFullPathName() << std::endl;
+}
