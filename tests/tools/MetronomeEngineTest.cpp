@@ -133,3 +133,73 @@ TEST(MetronomeEngine, TapTempoAndTrainer)
     }
     EXPECT_EQ(engine.getBpm(), 300);
 }
+
+TEST(MetronomeEngine, EachNoteValueDividesTheBeatEvenly)
+{
+    // At 60 BPM a beat is one second: 44100 samples split into equal clicks.
+    const std::pair<MetronomeEngine::NoteValue, int> clicksPerBeat[] = {{MetronomeEngine::quarters, 1},
+                                                                        {MetronomeEngine::eighths, 2},
+                                                                        {MetronomeEngine::sixteenths, 4},
+                                                                        {MetronomeEngine::triplets, 3}};
+    for (const auto& [noteValue, perBeat] : clicksPerBeat)
+    {
+        ClickAssets assets;
+        MetronomeEngine engine(assets.catalogue);
+        engine.setSampleRate(44100.0);
+        engine.requestedBpm.store(60);
+        engine.requestedNoteValue.store(noteValue);
+        engine.startPlaying();
+        const auto starts = clickStarts(engine, 4L * 44100 + 512, 512); // one bar of 4/4
+        ASSERT_EQ(starts.size(), (size_t)(4 * perBeat + 1)) << "note value " << noteValue;
+        const double spacing = 44100.0 / perBeat;
+        for (size_t k = 0; k < starts.size(); ++k)
+            EXPECT_LE(std::abs((double)(starts[k] - starts[0]) - k * spacing), 1.0)
+                << "note value " << noteValue << " click " << k;
+    }
+}
+
+TEST(MetronomeEngine, AccentsFollowTheDotsAndTheBarLength)
+{
+    ClickAssets assets;
+    MetronomeEngine engine(assets.catalogue);
+    engine.setSampleRate(44100.0);
+    engine.requestedBpm.store(120);
+    engine.requestedBeats.store(3);
+    engine.accents[0].store(false);
+    engine.accents[2].store(true);
+    engine.startPlaying();
+    juce::AudioBuffer<float> buffer(1, 441);
+    std::vector<std::pair<int, bool>> beats; // (beat in the bar, accented)
+    for (int b = 0; b < 300; ++b)            // three seconds: two bars of 3/4 at 120
+    {
+        buffer.clear();
+        engine.render(buffer);
+        if (engine.accentFlag.exchange(false))
+            beats.emplace_back(engine.publishedBeat.load(), true);
+        if (engine.clickFlag.exchange(false))
+            beats.emplace_back(engine.publishedBeat.load(), false);
+    }
+    const std::vector<std::pair<int, bool>> expected{{0, false}, {1, false}, {2, true},
+                                                     {0, false}, {1, false}, {2, true}};
+    EXPECT_EQ(beats, expected);
+}
+
+TEST(MetronomeEngine, TheTrainerRaisesTheTempoEveryGivenBars)
+{
+    ClickAssets assets;
+    MetronomeEngine engine(assets.catalogue);
+    engine.setSampleRate(44100.0);
+    engine.requestedBpm.store(120);
+    engine.setTrainerEnabled(true);
+    engine.trainerIncrease.store(10);
+    engine.trainerEveryBars.store(2);
+    engine.startPlaying();
+    // Two bars of 4/4 at 120, two at 130, then 140: the clicks' spacing follows.
+    const auto starts = clickStarts(engine, 44100L * 9, 64);
+    ASSERT_GE(starts.size(), 18u);
+    for (size_t k = 0; k + 1 < 18; ++k)
+    {
+        const int bpm = k < 8 ? 120 : k < 16 ? 130 : 140;
+        EXPECT_NEAR((double)(starts[k + 1] - starts[k]), 60.0 / bpm * 44100.0, 1.0) << "click " << k;
+    }
+}
