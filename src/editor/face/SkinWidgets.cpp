@@ -138,7 +138,10 @@ int FilmStripKnob::currentFrame() const
 {
     // JUCE's proportion lookup is not const, though it changes nothing.
     const double proportion = const_cast<FilmStripKnob*>(this)->valueToProportionOfLength(getValue());
-    return static_cast<int>(std::lround(proportion * (strip->getNumFrames() - 1)));
+    // The skin draws the frame floor(proportion x last frame) exactly on each printed mark, so the frame
+    // is truncated, not rounded; the tolerance keeps a proportion held just below a whole frame on it.
+    constexpr double frameTolerance = 1e-4;
+    return static_cast<int>(proportion * (strip->getNumFrames() - 1) + frameTolerance);
 }
 
 void FilmStripKnob::paint(juce::Graphics& g)
