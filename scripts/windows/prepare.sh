@@ -16,8 +16,7 @@ PREFIX="${1:-$WORK/prefix}"
 JOBS="${TONEDIAL_JOBS:-4}"
 TRIPLET=x86_64-w64-mingw32
 TOOLCHAIN="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake"
-PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 dpkg-dev cmake ninja-build libgtest-dev libeigen3-dev
-    nlohmann-json3-dev xvfb xauth)
+mapfile -t PACKAGES < <(grep -v '^#' "$ROOT/scripts/windows/debian-packages.txt" | grep -v '^$')
 
 say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
 
