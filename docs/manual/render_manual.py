@@ -4,9 +4,9 @@
 Usage: render_manual.py PRODUCT OUT.pdf      (PRODUCT: kelvor, qlx or ostrel)
 
 The source is a small Markdown: '#', '##' and '###' headings, paragraphs, '- ' lists (indent two more
-spaces for a nested list), **bold**, *italic*, and pictures as ![caption](key), where key names a
-picture in products.json (the first of its files that exists is used; a picture with none is left
-out). '::: kelvor qlx' ... ':::' keeps its lines for the products named; {{key}} is a product value.
+spaces for a nested list), **bold**, *italic*, and pictures as ![caption](key) or
+![caption](key 40%), where key names a picture in products.json (the first of its files that
+exists is used; a picture with none is left out) and the share is of the text width (default 100%). '::: kelvor qlx' ... ':::' keeps its lines for the products named; {{key}} is a product value.
 """
 import io
 import json
@@ -109,7 +109,7 @@ def parse(lines):
     for line in lines:
         stripped = line.strip()
         heading = re.fullmatch(r"(#{1,3})\s+(.*)", stripped)
-        picture = re.fullmatch(r"!\[(.*)\]\((.*)\)", stripped)
+        picture = re.fullmatch(r"!\[(.*)\]\((\S+)(?:\s+(\d+)%)?\)", stripped)
         bullet = re.fullmatch(r"( *)- (.*)", line)
         if not stripped:
             flush()
@@ -118,7 +118,8 @@ def parse(lines):
             blocks.append(("h" + str(len(heading.group(1))), heading.group(2)))
         elif picture:
             flush()
-            blocks.append(("picture", (picture.group(1), picture.group(2))))
+            share = int(picture.group(3)) / 100.0 if picture.group(3) else 1.0
+            blocks.append(("picture", (picture.group(1), picture.group(2), share)))
         elif bullet:
             if para:
                 flush()
@@ -188,13 +189,13 @@ def build_story(blocks, pictures, frame_width, st):
             story.append(CondPageBreak(40 * mm))
             story.append(Paragraph(inline(payload), st["h3"]))
         elif kind == "picture":
-            caption, key = payload
+            caption, key, share = payload
             path = find_picture(key, pictures)
             if path is None:
                 print(f"no picture for '{key}': left out", file=sys.stderr)
                 continue
-            story.append(KeepTogether([picture_flowable(path, frame_width), Paragraph(inline(caption),
-                                                                                     st["caption"])]))
+            story.append(KeepTogether([picture_flowable(path, frame_width * min(share, 1.0)),
+                                       Paragraph(inline(caption), st["caption"])]))
         elif kind == "para":
             story.append(Paragraph(inline(payload), st["body"]))
         elif kind == "list":
