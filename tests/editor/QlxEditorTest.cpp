@@ -159,3 +159,19 @@ TEST_F(QlxEditorFixture, TheHostFindsTheParameterUnderTheMouse)
     EXPECT_EQ(e.getControlParameterIndex(e.getMainKnob()), indexOf(ids::ampGain));
     EXPECT_EQ(e.getControlParameterIndex(e.getReverb().label), -1);
 }
+
+TEST_F(QlxEditorFixture, WithThePowerOffNothingGlows)
+{
+    auto& e = editor();
+    setPlain(ids::power, 1.0f);
+    setPlain(ids::channel, 1.0f);
+    EditorFixture::clickCentre(e.getGoToElevenLamp());
+    ASSERT_TRUE(e.getGoToElevenLamp().isShowing());
+    setPlain(ids::power, 0.0f);
+    e.onPowerChanged();
+    EXPECT_EQ(e.getBackgroundAlpha(), 0.0f);
+    EXPECT_EQ(e.getModeSwitch().pictureIndex(), 0) << "all segments dark";
+    EXPECT_EQ(e.getPedalSwitch().pictureIndex(), 2) << "pedal lamp dark";
+    EXPECT_TRUE(e.getGoToElevenLamp().isLit()) << "the project keeps it";
+    EXPECT_FALSE(e.getGoToElevenLamp().isShowing()) << "the red display is a lamp too";
+}

@@ -40,7 +40,7 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     : TonedialEditorBase(p, makeConfig(p)),
       reflection("Power Reflection", skin::decodeAsset(product, "PowerButtonReflection_png")),
       reverb(*this, parameters, product, *colours, fonts),
-      goToEleven(skin::decodeAsset(product, "TWM_easterEgg_jpg"), p.additionalState)
+      goToEleven(skin::decodeAsset(product, "TWM_easterEgg_jpg"), p.additionalState, p.bypassParam)
 {
     addAndMakeVisible(reflection);
     addAndMakeVisible(goToEleven);
