@@ -1,11 +1,14 @@
 // What the Windows build shows under Wine: each plug-in's editor in a window of our host, and each standalone
-// application's main window, which opens and closes again when asked. Every picture is kept as a PNG in the
+// application's main window, which opens and closes again when asked; and the audio systems the applications
+// can play through. Every picture is kept as a PNG in the
 // screenshots folder for a look.
 
 #include "ScreenCapture.h"
 #include "WindowsProducts.h"
 
 #include "host/HostedPlugin.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,19 @@ TEST_P(WindowsEditor, DrawsItsEditorInAHostWindow)
 
 INSTANTIATE_TEST_SUITE_P(Products, WindowsEditor, ::testing::ValuesIn(products),
                          [](const auto& instance) { return productTestName(instance.param); });
+
+// The applications' audio comes through Windows' own audio system or DirectSound; the JUCE they are built
+// with must offer both.
+TEST(WindowsAudio, OffersWindowsAudioAndDirectSoundDevices)
+{
+    const juce::ScopedJuceInitialiser_GUI runtime;
+    juce::AudioDeviceManager devices;
+    juce::StringArray names;
+    for (auto* type : devices.getAvailableDeviceTypes())
+        names.add(type->getTypeName());
+    EXPECT_TRUE(names.contains("Windows Audio")) << names.joinIntoString(", ").toStdString();
+    EXPECT_TRUE(names.contains("DirectSound")) << names.joinIntoString(", ").toStdString();
+}
 
 // A started application, ended when the test ends however it went.
 class StartedApplication
