@@ -207,7 +207,8 @@ std::vector<float> blockWeights(const std::vector<float>& target, double quietFl
     return weights;
 }
 
-// Error-to-signal ratio of the network from a zero state over whole phrases, one stream per knob.
+// Error-to-signal ratio of the network from a zero state over whole phrases, one stream per knob,
+// scored after the engine's warm-up as a guitarist hears it (the held-out phrases open in silence).
 std::vector<double> evaluate(const Lstm<float>& net, const std::vector<VoiceData>& sets, size_t samples)
 {
     const int streams = static_cast<int>(sets.size());
@@ -230,6 +231,8 @@ std::vector<double> evaluate(const Lstm<float>& net, const std::vector<VoiceData
             for (int s = 0; s < streams; ++s)
             {
                 const double target = sets[static_cast<size_t>(s)].target[at + static_cast<size_t>(t)];
+                if (at + static_cast<size_t>(t) < static_cast<size_t>(engineWarmUp))
+                    continue;
                 const double d = y[static_cast<size_t>(t * streams + s)] - target;
                 error[static_cast<size_t>(s)] += d * d;
                 energy[static_cast<size_t>(s)] += target * target;
