@@ -117,6 +117,9 @@ public:
         std::fprintf(stderr, "%s editor %d x %d\n", productName.toRawUTF8(), editor->getWidth(), editor->getHeight());
         window->setTopLeftPosition(0, 0);
         window->setVisible(true);
+        // The pointer away from the face, so that no hover picture or tip shows in a screenshot.
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            juce::Desktop::setMousePosition(display->totalArea.getBottomRight() - juce::Point<int>(1, 1));
         openPopup(*editor, popup);
         juce::Timer::callAfterDelay(seconds * 1000 - 500,
                                     [this, picture, scale]

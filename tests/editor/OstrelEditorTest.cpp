@@ -51,7 +51,7 @@ TEST_F(OstrelEditorFixture, TheGlowFadesOutAndInFromWhereverItStands)
     EXPECT_EQ(e.getPowerSwitch().getFadeAlpha(), 1.0f) << "the switch's pictures carry no light of their own";
 }
 
-TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndLightsItsLampWhateverThePower)
+TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndItsLampLightsWithThePower)
 {
     auto& e = editor();
     auto& lamp = *e.getChannelLamp();
@@ -62,7 +62,11 @@ TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndLightsItsLam
     EXPECT_TRUE(lamp.isLit());
     setPlain(ids::power, 0.0f);
     EditorFixture::pumpMessages(400);
-    EXPECT_TRUE(lamp.isLit()) << "the channel lamp needs no power";
+    EXPECT_FALSE(lamp.isLit()) << "power off: nothing glows";
+    EXPECT_EQ(plain(ids::channel), 1.0f);
+    setPlain(ids::power, 1.0f);
+    EditorFixture::pumpMessages(400);
+    EXPECT_TRUE(lamp.isLit());
     EditorFixture::clickCentre(*e.getChannelSwitch());
     EXPECT_EQ(plain(ids::channel), 0.0f);
     EXPECT_FALSE(lamp.isLit());

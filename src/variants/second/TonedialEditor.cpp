@@ -45,10 +45,13 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     addAndMakeVisible(reflection);
     addAndMakeVisible(goToEleven);
 
-    // From the back: background, reflection, the hidden 11, then the controls.
+    // From the back: background, the hidden 11, the controls, the reflection, the power button. The
+    // light falls on the mode and pedal switches' panel margins as on the panel around them; the power
+    // button's pictures carry their own share of it. The reflection takes no clicks.
     goToEleven.toBack();
-    reflection.toBack();
     background.toBack();
+    reflection.toFront(false);
+    powerSwitch.toFront(false);
     finishStacking();
 
     applyComponentNames();

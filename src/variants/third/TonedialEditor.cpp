@@ -18,7 +18,7 @@ TonedialEditorBase::Config TonedialEditor::makeConfig()
     c.minWidth = 502;
     c.maxWidth = 5020;
     c.hasFxSwitch = false;
-    c.channelLampNeedsPower = false;
+    c.channelLampNeedsPower = true; // a lamp without power stays dark
     c.fadeOnPowerOff = true;
     c.backgroundFadeInTicks = 52;
     c.backgroundFadeOutTicks = 75;

@@ -1,7 +1,7 @@
 #pragma once
 // Ostrel's editor: the later amp face with Ostrel's skin. The power lamp is the glow on the panel,
 // fading in after the power comes on and out after it goes; the silver channel switch picks the
-// second channel and lights the channel lamp beside the knob (whatever the power); the reverb knob
+// second channel and lights the channel lamp beside the knob while the power is on; the reverb knob
 // and the hidden 11 are the parts it shares with QLX. Message thread only.
 #include "editor/face/TonedialEditorBase.h"
 #include "variants/common/GoToElevenLamp.h"
