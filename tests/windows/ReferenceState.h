@@ -25,10 +25,11 @@ struct ParameterChange
     float value; // normalised, 0 to 1
 };
 
-// The gate keeps its switch, so that the riff's quiet tails still sound.
+// The gate keeps its switch, so that the riff's quiet tails still sound. QLX's "mode" is a choice of four:
+// a third selects its second mode.
 inline constexpr ParameterChange referenceChanges[] = {
     {"Input-Volume", 0.62f}, {"Amp-Gain", 0.8f}, {"Output-Volume", 0.43f}, {"Gate-Threshold", 0.3f},
-    {"Channel", 1.0f},       {"reverbOn", 1.0f}, {"reverb", 0.35f},
+    {"Channel", 1.0f},       {"reverbOn", 1.0f}, {"reverb", 0.35f},        {"mode", 1.0f / 3.0f},
 };
 
 inline constexpr double referenceRate = 48000.0; // Hz
