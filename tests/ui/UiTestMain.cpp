@@ -1,5 +1,5 @@
-// The kit's tests need JUCE's GUI classes and message loop, and a HOME of their own so that settings
-// and recording folders stay out of the real user's.
+// The main of the standalone tests until they take tests/common's JuceTestMain: JUCE's GUI classes and
+// message loop, and a HOME of their own so that settings and recording folders stay out of the real user's.
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
