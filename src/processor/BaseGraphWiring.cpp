@@ -55,7 +55,7 @@ void TonedialProcessorBase::initializeGraph()
     updateNodeChannelsAndConnections();
 }
 
-void TonedialProcessorBase::setNodeChannels(NodePtr node, int inputs, int outputs)
+void TonedialProcessorBase::setNodeChannels(const NodePtr& node, int inputs, int outputs)
 {
     if (node == nullptr)
         return;
@@ -73,7 +73,7 @@ void TonedialProcessorBase::setNodeChannels(NodePtr node, int inputs, int output
     processor->setBusesLayout(layout);
 }
 
-void TonedialProcessorBase::connectNodes(NodePtr source, NodePtr destination, bool stereo)
+void TonedialProcessorBase::connectNodes(const NodePtr& source, const NodePtr& destination, bool stereo)
 {
     juce::Logger::writeToLog("entering connectNodes (base tonedial)");
     if (source == nullptr || destination == nullptr)
@@ -87,7 +87,7 @@ void TonedialProcessorBase::connectNodes(NodePtr source, NodePtr destination, bo
         graph->graph.addConnection({{source->nodeID, 1}, {destination->nodeID, 1}}, UpdateKind::sync);
 }
 
-void TonedialProcessorBase::removeConnectionsFrom(NodePtr node)
+void TonedialProcessorBase::removeConnectionsFrom(const NodePtr& node)
 {
     if (node == nullptr)
         return;
@@ -96,7 +96,7 @@ void TonedialProcessorBase::removeConnectionsFrom(NodePtr node)
             graph->graph.removeConnection(c, juce::AudioProcessorGraph::UpdateKind::sync);
 }
 
-void TonedialProcessorBase::insertNodeAfter(NodePtr newNode, NodePtr afterNode)
+void TonedialProcessorBase::insertNodeAfter(const NodePtr& newNode, const NodePtr& afterNode)
 {
     if (newNode == nullptr || afterNode == nullptr)
         return;

@@ -11,7 +11,8 @@ namespace
 // The knob travels from 0 to 10; the amplifier chains take 0 to 1.
 constexpr float knobScale = 0.1f;
 
-void addFloat(ParameterList& list, const juce::ParameterID& id, juce::NormalisableRange<float> range, float value)
+void addFloat(ParameterList& list, const juce::ParameterID& id, const juce::NormalisableRange<float>& range,
+              float value)
 {
     list.push_back(std::make_unique<juce::AudioParameterFloat>(id, id.getParamID().replace("-", " "), range, value));
 }

@@ -98,10 +98,10 @@ protected:
 
     // Wiring helpers (message or preparing thread, under the callback lock).
     using NodePtr = juce::AudioProcessorGraph::Node::Ptr;
-    void connectNodes(NodePtr source, NodePtr destination, bool stereo);
-    void setNodeChannels(NodePtr node, int inputs, int outputs);
-    void insertNodeAfter(NodePtr newNode, NodePtr afterNode);
-    void removeConnectionsFrom(NodePtr node);
+    void connectNodes(const NodePtr& source, const NodePtr& destination, bool stereo);
+    void setNodeChannels(const NodePtr& node, int inputs, int outputs);
+    void insertNodeAfter(const NodePtr& newNode, const NodePtr& afterNode);
+    void removeConnectionsFrom(const NodePtr& node);
     NodePtr addNode(int factoryId, int nodeInstanceId);
     void rebuildRenderPlan();
     // Places the main chain's nodes top to bottom in a graph drawing (node properties "x", "y").

@@ -19,7 +19,7 @@ juce::File defaultRecordingsFolder()
 juce::File productScratchFolder(const juce::String& productName)
 {
     const auto common = juce::File::getSpecialLocation(juce::File::commonApplicationDataDirectory);
-    const auto shared = common.getChildFile(makerFolderName).getChildFile(productName);
+    auto shared = common.getChildFile(makerFolderName).getChildFile(productName);
     if (shared.isDirectory() && shared.hasWriteAccess())
         return shared;
     return productSettingsFolder(productName);

@@ -24,7 +24,7 @@ void TarnwellProcessorModuleEditorBase::addLabelledSlider(juce::Label& label, ju
     addAndMakeVisible(slider);
     slider.setSliderStyle(juce::Slider::LinearHorizontal);
     slider.setTextBoxStyle(juce::Slider::TextBoxRight, false, textBoxWidth, textBoxHeight);
-    slider.setNormalisableRange(range);
+    slider.setNormalisableRange(std::move(range));
     slider.setDoubleClickReturnValue(true, defaultValue);
     slider.getValueObject().referTo(state.getPropertyAsValue(property, nullptr));
     label.setLookAndFeel(&controlsLook);

@@ -12,7 +12,8 @@ constexpr float silenceDb = -100.0f;
 const juce::Identifier gainProperty{"gainDB"};
 const juce::Identifier flipProperty{"flipPolarity"};
 
-juce::AudioParameterFloat& addGain(juce::AudioProcessor& owner, juce::NormalisableRange<float> range, float initial)
+juce::AudioParameterFloat& addGain(juce::AudioProcessor& owner, const juce::NormalisableRange<float>& range,
+                                   float initial)
 {
     auto parameter =
         std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{"gainDB", 0}, "Gain (dB)", range, initial);
@@ -36,7 +37,7 @@ float defaultOf(const juce::AudioParameterFloat& parameter) noexcept
 }
 } // namespace
 
-GainerProcessor::GainerProcessor(juce::NormalisableRange<float> gainRangeDb, float defaultGainDb)
+GainerProcessor::GainerProcessor(const juce::NormalisableRange<float>& gainRangeDb, float defaultGainDb)
     : TarnwellProcessorModuleBase("Gainer", 0, stereoBuses()),
       gainDb(addGain(*this, gainRangeDb, defaultGainDb)),
       flipPolarity(addFlip(*this))

@@ -21,7 +21,7 @@ namespace tw
 class GainerProcessor : public TarnwellProcessorModuleBase
 {
 public:
-    GainerProcessor(juce::NormalisableRange<float> gainRangeDb, float defaultGainDb);
+    GainerProcessor(const juce::NormalisableRange<float>& gainRangeDb, float defaultGainDb);
     ~GainerProcessor() override;
 
     void prepareToPlay(double sampleRate, int maximumBlockSize) override;

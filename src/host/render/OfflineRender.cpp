@@ -68,7 +68,7 @@ bool writeAudio(const juce::File& file, const juce::AudioBuffer<float>& samples,
         stream.get(), sampleRate, static_cast<unsigned int>(samples.getNumChannels()), outputBitsPerSample, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // the writer owns the stream now
+    juce::ignoreUnused(stream.release()); // the writer owns the stream now
     return writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
 }
 
@@ -96,7 +96,7 @@ juce::String checkInputFile(const juce::File& input)
 
 juce::String renderFile(const RenderRequest& request)
 {
-    if (const auto problem = checkInputFile(request.input); problem.isNotEmpty())
+    if (auto problem = checkInputFile(request.input); problem.isNotEmpty())
         return problem;
     auto audio = readAudio(request.input);
     if (!audio)

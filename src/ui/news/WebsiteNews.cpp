@@ -8,7 +8,7 @@ namespace
 {
 constexpr int connectionTimeoutMs = 2000;
 
-std::unique_ptr<NewsResult> download(juce::URL url)
+std::unique_ptr<NewsResult> download(const juce::URL& url)
 {
     const auto options = juce::URL::InputStreamOptions(juce::URL::ParameterHandling::inAddress)
                              .withConnectionTimeoutMs(connectionTimeoutMs);

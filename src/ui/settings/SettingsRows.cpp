@@ -55,7 +55,8 @@ void TWBaseSettingsComponent::resized()
 
 TWToggleSettingComponent::TWToggleSettingComponent(const tonedial::ProductInfo& productInfo,
                                                    const juce::String& rowTitle, const juce::String& settingsKey,
-                                                   int radioGroup, Option first, Option second, bool inverted)
+                                                   int radioGroup, const Option& first, const Option& second,
+                                                   bool inverted)
     : TWBaseSettingsComponent(productInfo, rowTitle),
       firstLabel(first.text, juce::Justification::centredLeft),
       secondLabel(second.text, juce::Justification::centredLeft),
@@ -133,8 +134,8 @@ TWFormatToggleSettingsComponent::TWFormatToggleSettingsComponent(const tonedial:
                                                                  FloatPrecisionComponent& settingsPage,
                                                                  const juce::String& rowTitle,
                                                                  const juce::String& settingsKey, int radioGroup,
-                                                                 Option first, Option second)
-    : TWToggleSettingComponent(productInfo, rowTitle, settingsKey, radioGroup, std::move(first), std::move(second)),
+                                                                 const Option& first, const Option& second)
+    : TWToggleSettingComponent(productInfo, rowTitle, settingsKey, radioGroup, first, second),
       page(settingsPage),
       infoIcon(productInfo),
       tooltip("formatTooltip",

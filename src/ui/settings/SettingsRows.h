@@ -59,7 +59,7 @@ public:
     };
 
     TWToggleSettingComponent(const tonedial::ProductInfo& product, const juce::String& rowTitle,
-                             const juce::String& settingsKey, int radioGroup, Option first, Option second,
+                             const juce::String& settingsKey, int radioGroup, const Option& first, const Option& second,
                              bool inverted = false);
 
     std::function<void(bool firstSelected)> onToggle = [](bool) {};
@@ -112,7 +112,7 @@ class TWFormatToggleSettingsComponent : public TWToggleSettingComponent
 public:
     TWFormatToggleSettingsComponent(const tonedial::ProductInfo& product, FloatPrecisionComponent& page,
                                     const juce::String& rowTitle, const juce::String& settingsKey, int radioGroup,
-                                    Option first, Option second);
+                                    const Option& first, const Option& second);
     ~TWFormatToggleSettingsComponent() override;
 
     const SolvaneLabel& getTooltip() const noexcept { return tooltip; }

@@ -159,7 +159,7 @@ void PopupLabelSlider::mouseUp(const juce::MouseEvent& e)
 {
     if (e.mods.isCtrlDown())
         return;
-    juce::Slider::mouseUp(e);
+    FloatPrecisionHorizontalSlider::mouseUp(e);
     if (!hasActiveLabel())
         return;
     if (e.mods.isAltDown())

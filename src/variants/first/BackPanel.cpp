@@ -237,8 +237,7 @@ void ClickableEffectLabel::mouseUp(const juce::MouseEvent& e)
         state.rememberChoice(other, newState);
     else
         state.rememberChoice(newState, other);
-    if (!e.mods.isCtrlDown())
-        juce::Button::mouseUp(e);
+    FloatPrecisionToggleButton::mouseUp(e); // which leaves a Ctrl click to the host
     preview(false);
 }
 

@@ -47,8 +47,8 @@ constexpr double effectsRowY = 0.68, delayRowY = 0.83, outputY = 0.95;
 constexpr double pannerX = 0.1, reverbX = 0.3, delayX = 0.7;
 } // namespace
 
-void TonedialProcessor::addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, NodePtr source,
-                                              NodePtr destination)
+void TonedialProcessor::addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection,
+                                              const NodePtr& source, const NodePtr& destination)
 {
     if (graph->graph.addConnection(connection, juce::AudioProcessorGraph::UpdateKind::sync))
         return;

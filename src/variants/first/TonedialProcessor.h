@@ -34,8 +34,8 @@ private:
     static ModuleConstructorMap moduleConstructors(TonedialProcessor* self);
     void addEffectNodes();
     void applyReverbBypassLink();
-    void addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, NodePtr source,
-                               NodePtr destination);
+    void addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, const NodePtr& source,
+                               const NodePtr& destination);
 
     juce::AudioParameterBool* reverbOnParameter = nullptr;
     // Created in this order after the base nodes, which fixes their IDs 6 to 10 in saved projects.
