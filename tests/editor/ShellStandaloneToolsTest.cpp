@@ -115,3 +115,36 @@ TEST_F(EditorFixture, APlugInEditorHasNoStandaloneToolsAndLeavesTheRKeyToTheHost
     clickCentre(e.getMainMenu().settingsItem);
     EXPECT_TRUE(e.getPreferencesWindow().isVisible());
 }
+
+namespace
+{
+// Every row title of the page shows whole: its text fits inside its label's border.
+void expectTitlesFit(TWSettingsComponent& page)
+{
+    int rows = 0;
+    for (const auto& name : page.getSectionNames())
+        for (const auto& row : page.findSection(name)->getRows())
+        {
+            const auto& label = row->getTitleLabel();
+            const float room = label.getFloatWidth() - (float)label.getBorderSize().getLeftAndRight();
+            EXPECT_LE(label.getFont().getStringWidthFloat(label.getText()), room) << label.getText();
+            ++rows;
+        }
+    EXPECT_GE(rows, 3);
+}
+} // namespace
+
+TEST(ShellStandaloneTools, SettingsPagesShowEveryTitleWholeAtTheSmallestSize)
+{
+    StandaloneEditor s;
+    auto& e = *s.view;
+    e.setSize(e.getSupportedSizes().getFirst().x, e.getSupportedSizes().getFirst().y);
+    e.showSettingsWindow();
+    expectTitlesFit(e.getSettingsWindow().settingsComponent);
+
+    first::TonedialProcessor plugInProcessor;
+    std::unique_ptr<first::TonedialEditor> plugIn(static_cast<first::TonedialEditor*>(plugInProcessor.createEditor()));
+    plugIn->setSize(plugIn->getSupportedSizes().getFirst().x, plugIn->getSupportedSizes().getFirst().y);
+    plugIn->openPreferences();
+    expectTitlesFit(plugIn->getPreferencesPage().settings);
+}

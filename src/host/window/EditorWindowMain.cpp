@@ -12,6 +12,7 @@
 namespace
 {
 
+constexpr int settleMs = 300;
 constexpr const char* usage = "usage: tonedial-editor-window BUNDLE [--width W] [--scale S] [--seconds N]";
 
 int fail(const juce::String& message)
@@ -76,15 +77,21 @@ int main(int argc, char* argv[])
     std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->instance().createEditorIfNeeded());
     if (editor == nullptr)
         return fail(plugin->name() + " has no editor");
+    // A display of this scale: the host's windows grow by it and the plug-in draws at it.
     if (scale != 1.0f)
-        editor->setScaleFactor(scale);
-    if (width > 0)
-        editor->setSize(width, juce::roundToInt(width * editor->getHeight() / (double)editor->getWidth()));
+        juce::Desktop::getInstance().setGlobalScaleFactor(scale);
 
     {
         PluginWindow window(plugin->name(), *editor);
         window.setTopLeftPosition(0, 0);
         window.setVisible(true);
+        // The plug-in's view is attached once the window shows; a size asked for before is lost.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(settleMs);
+        if (scale != 1.0f)
+            editor->setScaleFactor(scale);
+        if (width > 0)
+            editor->setSize(width, juce::roundToInt(width * editor->getHeight() / (double)editor->getWidth()));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(settleMs);
         std::cout << "window ready " << editor->getWidth() << "x" << editor->getHeight() << std::endl;
         if (seconds > 0)
             juce::Timer::callAfterDelay(seconds * 1000,

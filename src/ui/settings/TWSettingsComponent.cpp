@@ -242,17 +242,18 @@ void TWSettingsComponent::resized()
     const float rowH = w * rowHeightRatio;
     const auto font = fonts->regular.withHeight(rowH);
 
-    juce::String longestTitle, longestOption;
+    // The widest text, measured: the same number of letters can differ by a letter's width. A title's
+    // label also keeps its border free of text, a fixed number of pixels that small pages feel most.
+    float titleWidth = 0.0f, optionWidth = 0.0f;
     for (const auto& section : sections)
         for (const auto& row : section->getRows())
         {
-            if (row->getTitle().length() > longestTitle.length())
-                longestTitle = row->getTitle();
-            if (row->getOptionTitle().length() > longestOption.length())
-                longestOption = row->getOptionTitle();
+            const auto border = static_cast<float>(row->getTitleLabel().getBorderSize().getLeftAndRight());
+            titleWidth = std::max(titleWidth, font.getStringWidthFloat(row->getTitle()) + border);
+            optionWidth = std::max(optionWidth, font.getStringWidthFloat(row->getOptionTitle()));
         }
-    const float titleWidth = font.getStringWidthFloat(longestTitle) + columnSlack;
-    const float optionWidth = font.getStringWidthFloat(longestOption) + columnSlack;
+    titleWidth += columnSlack;
+    optionWidth += columnSlack;
 
     float y = w * topRatio;
     for (const auto& section : sections)

@@ -62,6 +62,11 @@ BackgroundProgram::BackgroundProgram(const juce::StringArray& command)
 
 BackgroundProgram::~BackgroundProgram()
 {
+    stop();
+}
+
+void BackgroundProgram::stop()
+{
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);
@@ -69,6 +74,7 @@ BackgroundProgram::~BackgroundProgram()
     {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        pid = -1;
     }
 }
 
@@ -96,7 +102,7 @@ juce::StringArray DesktopSession::missingPrograms()
     return missing;
 }
 
-DesktopSession::DesktopSession()
+DesktopSession::DesktopSession(Options options)
 {
     home = juce::File::createTempFile("standalone-session");
     home.createDirectory();
@@ -107,12 +113,15 @@ DesktopSession::DesktopSession()
         ++number;
     display = ":" + juce::String(number);
     setenv("DISPLAY", display.toRawUTF8(), 1);
-    start({"Xvfb", display, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    start({"Xvfb", display, "-screen", "0",
+           juce::String(options.screenWidth) + "x" + juce::String(options.screenHeight) + "x24", "-nolisten", "tcp"});
     if (!waitFor([] { return run({"xdotool", "getdisplaygeometry"}, 2000).isNotEmpty(); }, serverStartMs))
     {
         problem = "Xvfb did not start on " + display;
         return;
     }
+    if (!options.withJack)
+        return;
 
     jackServer = "tonedial-session-" + juce::String(getpid());
     setenv("JACK_DEFAULT_SERVER", jackServer.toRawUTF8(), 1);

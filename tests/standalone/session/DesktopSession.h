@@ -22,6 +22,7 @@ public:
     BackgroundProgram& operator=(const BackgroundProgram&) = delete;
 
     bool isRunning() const;
+    void stop();
     // Waits up to `milliseconds` for the program to end by itself.
     bool waitForExit(int milliseconds);
 
@@ -40,7 +41,13 @@ public:
     // The programs the session needs that this machine lacks; empty when it can run.
     static juce::StringArray missingPrograms();
 
-    DesktopSession();
+    struct Options
+    {
+        int screenWidth = 1600, screenHeight = 1200;
+        bool withJack = true;
+    };
+    DesktopSession() : DesktopSession(Options{}) {}
+    explicit DesktopSession(Options options);
     ~DesktopSession();
 
     // False, with the reason, when the X or JACK server did not come up.
