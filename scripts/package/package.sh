@@ -94,7 +94,8 @@ stage_linux() {
     done
     add_documents "$stage"
     local packages
-    packages="$(runtime_packages "$stage/Applications/"* "$stage/VST3/"*/Contents/x86_64-linux/*.so)"
+    packages="$(runtime_packages "$stage/Applications/"* "$stage/VST3/"*/Contents/x86_64-linux/*.so |
+        fold -s -w 72 | sed 's/ *$//; 2,$s/^/  /')"
     cat >"$stage/INSTALL.txt" <<TEXT
 Tonedial $VERSION for 64-bit Linux: Kelvor, QLX and Ostrel
 
