@@ -80,7 +80,8 @@ std::vector<VoiceTable> makeVoices()
     // QLX: one amp with four modes, each without and with the pedal. Mode 1 sits at the edge of
     // break-up: clean when played softly, breaking up when dug in, and at the top of its knob still
     // less driven than mode 2. Its master stays low enough that the power valves are not slammed
-    // into blocking, which would make it the most distorted mode instead of the cleanest.
+    // into blocking, which would make it the most distorted mode instead of the cleanest. With that
+    // master its gain pot keeps a higher floor, so the bottom of the knob is quiet, not near silent.
     struct QlxMode
     {
         const char* role;
@@ -88,7 +89,7 @@ std::vector<VoiceTable> makeVoices()
         std::vector<TriodeValues> stages;
         std::vector<double> scale;
         ToneStackValues toneStack;
-        double master, level;
+        double master, level, potFloor;
         PedalValues pedal;
     };
     ToneStackValues glassy;
@@ -109,11 +110,11 @@ std::vector<VoiceTable> makeVoices()
     vocal.mid = 0.8;
     // clang-format off
     const std::vector<QlxMode> modes = {
-        // role        gain dB       pedal dB     stages                                              dividers              stack    master level pedal: drive, tone Hz, level
-        {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 1.0},           glassy,  0.15, 0.5, pedalFor(4.0, 2400.0, 1.2)},
-        {"qlx_mode2", -4.6,  1.0,  -5.3,  3.4, {inputStage, fullStage, lateStage},                  {1.0, 1.0, 0.06},     rounded, 0.1,  0.5, pedalFor(3.0, 2000.0, 1.1)},
-        {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.25, 0.3}, tight,  0.08, 0.5, pedalFor(2.0, 2300.0, 1.0)},
-        {"qlx_mode4", -21.7, -1.7, -19.0, 9.0, {warmInputStage, fullStage, coldClipper, lateStage}, {1.0, 1.0, 0.3, 0.4},  vocal,  0.1,  0.5, pedalFor(2.5, 1700.0, 1.0)},
+        // role        gain dB       pedal dB     stages                                              dividers              stack    master level pot floor pedal: drive, tone Hz, level
+        {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 1.0},           glassy,  0.15, 0.5, 0.05,  pedalFor(4.0, 2400.0, 1.2)},
+        {"qlx_mode2", -4.6,  1.0,  -5.3,  3.4, {inputStage, fullStage, lateStage},                  {1.0, 1.0, 0.06},     rounded, 0.1,  0.5, 0.012, pedalFor(3.0, 2000.0, 1.1)},
+        {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.25, 0.3}, tight,  0.08, 0.5, 0.012, pedalFor(2.0, 2300.0, 1.0)},
+        {"qlx_mode4", -21.7, -1.7, -19.0, 9.0, {warmInputStage, fullStage, coldClipper, lateStage}, {1.0, 1.0, 0.3, 0.4},  vocal,  0.1,  0.5, 0.012, pedalFor(2.5, 1700.0, 1.0)},
     };
     // clang-format on
     for (const QlxMode& mode : modes)
@@ -125,6 +126,7 @@ std::vector<VoiceTable> makeVoices()
         voice.stages = mode.stages;
         voice.stageInputScale = mode.scale;
         voice.gainPotAfterStage = 0;
+        voice.gainPot.floor = mode.potFloor;
         voice.toneStackAfterStage = mode.stages.size() - 1;
         voice.toneStack = mode.toneStack;
         voice.masterVolume = mode.master;
