@@ -194,12 +194,19 @@ def build_story(blocks, pictures, frame_width, st):
             if path is None:
                 print(f"no picture for '{key}': left out", file=sys.stderr)
                 continue
-            story.append(KeepTogether([picture_flowable(path, frame_width * min(share, 1.0)),
-                                       Paragraph(inline(caption), st["caption"])]))
+            group = [picture_flowable(path, frame_width * min(share, 1.0)), Paragraph(inline(caption), st["caption"])]
+            # A heading right above a picture goes with it to the next page.
+            if blocks[index - 1][0] in ("h2", "h3"):
+                group.insert(0, story.pop())
+            story.append(KeepTogether(group))
         elif kind == "para":
             story.append(Paragraph(inline(payload), st["body"]))
         elif kind == "list":
-            story.append(list_flowable(payload, st["item"]))
+            items = list_flowable(payload, st["item"])
+            # A lead-in line ending in a colon goes with its list.
+            if blocks[index - 1][0] == "para" and blocks[index - 1][1].endswith(":"):
+                items = KeepTogether([story.pop(), items])
+            story.append(items)
             story.append(Spacer(1, 4))
     return story
 
