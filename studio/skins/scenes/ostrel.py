@@ -124,12 +124,13 @@ def panel(canvas):
     outline = v.box(140, PANEL_TOP, 2300, 1460, 3)
     cast_shadow(v, offset(coverage(outline), 0, -10), 8)
     grain = brushed_grain(v, 311)
-    legends = [Legend("POWER", POWER_CENTRE[0], 1402, 34, "bold", 10), Legend("ON", POWER_CENTRE[0], 1030, 24, "semibold", 4),
-               Legend("OFF", POWER_CENTRE[0], 1338, 24, "semibold", 4),
-               Legend("CHANNEL", CHANNEL_CENTRE[0], 1402, 34, "bold", 10), Legend("2", CHANNEL_CENTRE[0], 1030, 28, "semibold"),
-               Legend("1", CHANNEL_CENTRE[0], 1338, 28, "semibold"), Legend("GAIN", KNOB_CENTRE[0], 1402, 34, "bold", 10),
-               Legend("CH 2", LAMP_CENTRE[0], LAMP_CENTRE[1] + 100, 24, "semibold", 4),
-               Legend("TONEDIAL", 335, 1170, 30, "bold", 9), Legend("TWO CHANNEL", 335, 1212, 18, "semibold", 6)]
+    # The small legends stay readable at the editor's default width (891, a third of the design).
+    legends = [Legend("POWER", POWER_CENTRE[0], 1402, 34, "bold", 10), Legend("ON", POWER_CENTRE[0], 1030, 32, "semibold", 4),
+               Legend("OFF", POWER_CENTRE[0], 1338, 32, "semibold", 4),
+               Legend("CHANNEL", CHANNEL_CENTRE[0], 1402, 34, "bold", 10), Legend("2", CHANNEL_CENTRE[0], 1030, 34, "semibold"),
+               Legend("1", CHANNEL_CENTRE[0], 1338, 34, "semibold"), Legend("GAIN", KNOB_CENTRE[0], 1402, 34, "bold", 10),
+               Legend("CH 2", LAMP_CENTRE[0], LAMP_CENTRE[1] + 104, 30, "semibold", 4),
+               Legend("TONEDIAL", 335, 1166, 32, "bold", 9), Legend("TWO CHANNEL", 335, 1214, 25, "semibold", 6)]
     numbers, dots = gain_scale(v)
     ink = np.maximum(letter_mask(v, *legends, *numbers), dots)
     eleven_ghost = letter_mask(v, Legend("11", *ELEVEN_CENTRE, 40, "semibold"))

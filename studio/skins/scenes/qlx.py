@@ -124,7 +124,7 @@ def panel(canvas):
     grain = brushed_grain(v, 211)
     legends = [Legend("POWER", POWER_CENTRE[0], 1140, 36, "bold", 12), Legend("MODE", 1329, 905 - 12, 30, "bold", 12),
                Legend("PEDAL", PEDAL_CENTRE[0], 1200, 36, "bold", 12), Legend("GAIN", KNOB_CENTRE[0], 1250, 40, "bold", 16)]
-    legends += [Legend(str(i + 1), x, MODE_LAMPS_Y - 52, 26, "semibold") for i, x in enumerate(MODE_LAMP_XS)]
+    legends += [Legend(str(i + 1), x, MODE_LAMPS_Y - 54, 32, "semibold") for i, x in enumerate(MODE_LAMP_XS)]
     numbers, scale = gain_scale(v)
     ink = np.maximum(letter_mask(v, *legends, *numbers), scale)
     # Engraved hairlines frame the three fields.
