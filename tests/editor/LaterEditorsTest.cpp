@@ -155,3 +155,11 @@ TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAl
         }
     }
 }
+
+TYPED_TEST(LaterEditors, ACabinetTheFaceDoesNotOfferGivesWayToTheFirst)
+{
+    this->view.reset();
+    this->processor.requestCabChoice(cabchoice::cab3); // a third cabinet, as a Kelvor project names it
+    this->view.reset(static_cast<std::remove_reference_t<decltype(this->editor())>*>(this->processor.createEditor()));
+    EXPECT_EQ(this->processor.getRequestedCabChoice(), cabchoice::cab1) << "the menu and the sound agree";
+}

@@ -468,7 +468,17 @@ void TonedialEditorBase::loadExternalIR(const juce::File& file)
 
 void TonedialEditorBase::refreshCabParts()
 {
-    const int choice = baseProcessor.getRequestedCabChoice();
+    int choice = baseProcessor.getRequestedCabChoice();
+    // A project from a product with more cabinets may name one this face does not offer; the cabinet
+    // slot for it is empty, so the first cabinet is asked for, and the menu shows what plays.
+    const bool offered = choice == cabchoice::noCab || choice == cabchoice::custom || choice == cabchoice::cab1 ||
+                         (choice == cabchoice::cab2 && config.numCabs >= 2) ||
+                         (choice == cabchoice::cab3 && config.numCabs >= 3);
+    if (!offered)
+    {
+        choice = cabchoice::cab1;
+        baseProcessor.requestCabChoice(choice);
+    }
     cabButton.showChoice(choice);
     cabPanel.showChoice(choice, juce::File(baseProcessor.getCustomIRPath()));
     if (cabPanel.isVisible())
