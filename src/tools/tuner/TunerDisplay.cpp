@@ -200,8 +200,21 @@ void TunerComponent::resized()
 
 void TunerComponent::paint(juce::Graphics& g)
 {
-    if (backgroundImage.isValid())
+    if (!backgroundImage.isValid())
+        return;
+    // Drawn far below its size, the picture's scale and flat and sharp signs would alias into noise.
+    constexpr float shrinkWorthResampling = 1.5f;
+    const float pixels = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int width = juce::roundToInt(backgroundBounds.getWidth() * pixels);
+    const int height = juce::roundToInt(backgroundBounds.getHeight() * pixels);
+    if ((float)backgroundImage.getWidth() < shrinkWorthResampling * (float)width)
+    {
         g.drawImage(backgroundImage, backgroundBounds, juce::RectanglePlacement::stretchToFit);
+        return;
+    }
+    if (shrunkBackground.getWidth() != width || shrunkBackground.getHeight() != height)
+        shrunkBackground = resizedForDrawing(backgroundImage, width, height);
+    g.drawImage(shrunkBackground, backgroundBounds, juce::RectanglePlacement::stretchToFit);
 }
 
 void TunerComponent::drawDiode(juce::Graphics& g, int index, float intensity) const

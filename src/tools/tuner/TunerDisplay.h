@@ -64,6 +64,8 @@ private:
 
     DiodeLook look;
     juce::Image backgroundImage, inTuneImage;
+    // The background at the pixel size it was last drawn at, when that is well below its own size.
+    juce::Image shrunkBackground;
     std::array<juce::Image, 12> noteImages;
     std::array<juce::Image, 21> diodeStrips;
     std::array<juce::Rectangle<float>, 21> diodeBounds;
