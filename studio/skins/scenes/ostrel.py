@@ -56,6 +56,7 @@ CABINET = Cabinet(vinyl=CREAM, vinyl_tint=0.06, inner=(150, 146, 2292, 1440), gr
                   piping=BRASS.but(colour=BRASS.colour * 0.8), corner_finish=CHROME.but(colour=CHROME.colour * 0.75))
 KNOB = ChickenHeadKnob(base=118, fin_length=196)
 PANEL_TOP = 770
+GRILLE_LEFT = 150
 
 
 @dataclass(frozen=True)
@@ -69,7 +70,7 @@ class FaceState:
 
 def grille(canvas):
     """Oxblood cloth with gold threads stretched over the baffle; the logo stands on it."""
-    v = Region(canvas, (150, 146, 2142, PANEL_TOP - 146 + 10))
+    v = Region(canvas, (GRILLE_LEFT, 146, 2142, PANEL_TOP - 146 + 10))
     weave = cloth_weave(v, 5.0, 301)
     # Gold threads run on the diagonal every few millimetres, as in a twill.
     stripe = 0.5 + 0.5 * np.cos((v.x + v.y) * (2 * np.pi / 26) + 0.12 * noise(v, 30, 302))
@@ -89,9 +90,13 @@ def valve_light(canvas, level):
     weave = cloth_weave(v, 5.0, 301)
     through = 0.35 + 0.65 * (1 - weave)  # more light between the threads
     on_cloth = smoothstep(PANEL_TOP + 8, PANEL_TOP - 6, v.y)
+    # The light comes through the cloth: the cabinet's side beside the grille stays unlit, and the
+    # panel catches only a little of it along its top edge.
+    beside = smoothstep(GRILLE_LEFT - 4, GRILLE_LEFT + 10, v.x)
+    reach = beside * (on_cloth + 0.3 * (1 - on_cloth))
     light = level * glow * v.edge_fade(120)
-    v.pixels += channels(light * (0.05 * through * on_cloth + 0.01 * (1 - on_cloth))) * WARM
-    v.pixels += v.pixels * channels(light * 1.4) * WARM
+    v.pixels += channels(light * reach * (0.05 * through * on_cloth + 0.01 * (1 - on_cloth))) * WARM
+    v.pixels += v.pixels * channels(light * reach * 1.4) * WARM
 
 
 def logo(canvas):
