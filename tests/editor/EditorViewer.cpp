@@ -2,7 +2,8 @@
 //   editor_viewer [product] [width] [display scale] [popup] [picture.png] [seconds] [setting=value ...]
 // product: kelvor (the default), qlx or ostrel. popup: none, menu, about, preferences, gate, tuner,
 // cab, message, back (Kelvor). Settings, in the parameters' own units: power=0|1, gain=0..10,
-// pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4 (QLX), eleven=0|1, reverb=0..100.
+// pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4 (QLX), eleven=0|1, reverb=0..100,
+// tone=Hz (a plucked string's partials played into the input, for the tuner to hear).
 // With a picture name the window's contents are written to it (at device pixels) once the skin's
 // resampling has settled.
 #include "core/parameters/ParameterIds.h"
@@ -11,6 +12,8 @@
 #include "variants/third/TonedialEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <thread>
 
 namespace
 {
@@ -74,6 +77,46 @@ void applySetting(TonedialProcessorBase& p, const juce::String& key, float value
             tree->setProperty("goToElevenButtonState", value > 0.5f, nullptr);
 }
 
+// Plays a steady tone with a few partials into the processor at about the pace of a 48 kHz device.
+class TonePlayer
+{
+public:
+    TonePlayer(juce::AudioProcessor& p, double hz) : processor(p), frequency(hz), thread([this] { run(); }) {}
+    ~TonePlayer()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    void run()
+    {
+        constexpr int block = 256;
+        constexpr double rate = 48000.0;
+        juce::AudioBuffer<float> buffer(2, block);
+        juce::MidiBuffer midi;
+        double phase = 0.0;
+        while (running)
+        {
+            for (int i = 0; i < block; ++i, phase += frequency / rate)
+            {
+                const double w = juce::MathConstants<double>::twoPi * phase;
+                const auto sample =
+                    static_cast<float>(0.3 * std::sin(w) + 0.15 * std::sin(2 * w) + 0.08 * std::sin(3 * w));
+                buffer.setSample(0, i, sample);
+                buffer.setSample(1, i, sample);
+            }
+            processor.processBlock(buffer, midi);
+            std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int>(1.0e6 * block / rate)));
+        }
+    }
+
+    juce::AudioProcessor& processor;
+    double frequency;
+    std::atomic<bool> running{true};
+    std::thread thread;
+};
+
 class Viewer : public juce::JUCEApplicationBase
 {
 public:
@@ -107,8 +150,14 @@ public:
         processor->setUiWidth(width);
         processor->prepareToPlay(48000.0, 256);
         for (const auto& s : settings)
-            applySetting(*processor, s.upToFirstOccurrenceOf("=", false, false),
-                         s.fromFirstOccurrenceOf("=", false, false).getFloatValue());
+        {
+            const auto key = s.upToFirstOccurrenceOf("=", false, false);
+            const float value = s.fromFirstOccurrenceOf("=", false, false).getFloatValue();
+            if (key == "tone")
+                tone = std::make_unique<TonePlayer>(*processor, value);
+            else
+                applySetting(*processor, key, value);
+        }
         window = std::make_unique<juce::DocumentWindow>(processor->getName(), juce::Colours::black, 0, true);
         window->setUsingNativeTitleBar(false);
         window->setTitleBarHeight(0);
@@ -140,6 +189,7 @@ public:
 
     void shutdown() override
     {
+        tone.reset();
         window.reset();
         processor.reset();
     }
@@ -147,6 +197,7 @@ public:
 private:
     std::unique_ptr<TonedialProcessorBase> processor;
     std::unique_ptr<juce::DocumentWindow> window;
+    std::unique_ptr<TonePlayer> tone;
 };
 } // namespace
 
