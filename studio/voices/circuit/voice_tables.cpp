@@ -79,9 +79,10 @@ std::vector<VoiceTable> makeVoices()
 
     // QLX: one amp with four modes, each without and with the pedal. Mode 1 sits at the edge of
     // break-up: clean when played softly, breaking up when dug in, and at the top of its knob still
-    // less driven than mode 2. Its master stays low enough that the power valves are not slammed
-    // into blocking, which would make it the most distorted mode instead of the cleanest. With that
-    // master its gain pot keeps a higher floor, so the bottom of the knob is quiet, not near silent.
+    // less driven than mode 2. A divider in front of its second stage keeps that stage out of grid
+    // blocking under hard strumming (its bias would shift and the note turn lopsided), and a modest
+    // master keeps the power valves from being slammed. Its gain pot keeps a higher floor, so the
+    // bottom of the knob is quiet, not near silent.
     struct QlxMode
     {
         const char* role;
@@ -111,7 +112,7 @@ std::vector<VoiceTable> makeVoices()
     // clang-format off
     const std::vector<QlxMode> modes = {
         // role        gain dB       pedal dB     stages                                              dividers              stack    master level pot floor pedal: drive, tone Hz, level
-        {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 1.0},           glassy,  0.15, 0.5, 0.05,  pedalFor(4.0, 2400.0, 1.2)},
+        {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 0.3},           glassy,  0.3,  0.5, 0.1,   pedalFor(4.0, 2400.0, 1.2)},
         {"qlx_mode2", -4.6,  1.0,  -5.3,  3.4, {inputStage, fullStage, lateStage},                  {1.0, 1.0, 0.06},     rounded, 0.1,  0.5, 0.012, pedalFor(3.0, 2000.0, 1.1)},
         {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.25, 0.3}, tight,  0.08, 0.5, 0.012, pedalFor(2.0, 2300.0, 1.0)},
         {"qlx_mode4", -21.7, -1.7, -19.0, 9.0, {warmInputStage, fullStage, coldClipper, lateStage}, {1.0, 1.0, 0.3, 0.4},  vocal,  0.1,  0.5, 0.012, pedalFor(2.5, 1700.0, 1.0)},
