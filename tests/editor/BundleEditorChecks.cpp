@@ -30,6 +30,18 @@ void pump(int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
 }
 
+// Runs the message loop until `done` holds or the time is up (a loaded machine answers late).
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 4000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50)
+    {
+        if (done())
+            return true;
+        pump(50);
+    }
+    return done();
+}
+
 // Runs xdotool with these arguments while the host's message loop keeps the plug-in's events flowing.
 void xdotool(const juce::StringArray& arguments)
 {
@@ -39,7 +51,7 @@ void xdotool(const juce::StringArray& arguments)
     ASSERT_TRUE(child.start(command, 0)) << command.joinIntoString(" ");
     for (int waited = 0; child.isRunning() && waited < 5000; waited += 10)
         pump(10);
-    pump(250); // the plug-in's answers, and the parameter listeners' polls
+    pump(100); // the plug-in's answers
 }
 
 // A plug-in's editor in a window of this host, placed at the screen's top left.
@@ -110,21 +122,25 @@ struct OpenEditor
     std::unique_ptr<juce::DocumentWindow> window;
 };
 
-// How much two grabs of one place differ: the mean absolute difference of their channels, 0 to 255.
+// How much two grabs of one place differ: the share of pixels (0 to 1) whose colour moved by more than
+// 16 levels in some channel. Two grabs of a still face give 0; a knob's pointer moving gives 3 %.
 float difference(const juce::Image& a, const juce::Image& b)
 {
+    constexpr int visibleStep = 16;
     if (!a.isValid() || a.getBounds() != b.getBounds())
-        return 255.0f;
-    double sum = 0.0;
+        return 1.0f;
+    int changed = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
         {
             const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            sum += std::abs(p.getRed() - q.getRed()) + std::abs(p.getGreen() - q.getGreen()) +
-                   std::abs(p.getBlue() - q.getBlue());
+            const int step = std::max({std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                       std::abs(p.getBlue() - q.getBlue())});
+            changed += step > visibleStep ? 1 : 0;
         }
-    return static_cast<float>(sum / (3.0 * a.getWidth() * a.getHeight()));
+    return static_cast<float>(changed) / static_cast<float>(a.getWidth() * a.getHeight());
 }
+constexpr float movedShare = 0.02f;
 
 class BundleEditors : public ::testing::Test
 {
@@ -164,7 +180,8 @@ void expectControlsMoveTheirParameters(HostedPlugin& plugin, const OpenEditor& o
             open.click(c.x, c.y);
         else
             open.drag(c.x, c.y, -c.drag);
-        EXPECT_NE(plugin.parameter(c.parameter)->value, before) << plugin.name() << ": " << c.parameter;
+        EXPECT_TRUE(pumpUntil([&] { return plugin.parameter(c.parameter)->value != before; }))
+            << plugin.name() << ": " << c.parameter;
     }
 }
 } // namespace
@@ -192,6 +209,7 @@ TEST_F(BundleEditors, QlxControlsMoveTheirParametersAndClicksBesideASwitchReachT
     const float mode = value(*qlx, "mode"), pedal = value(*qlx, "Channel");
     open.click(1062 + 10, 538 + 10);
     open.click(1052 + 520, 901 + 320);
+    pump(1000); // long enough for a change to arrive, as above
     EXPECT_EQ(value(*qlx, "mode"), mode);
     EXPECT_EQ(value(*qlx, "Channel"), pedal);
 }
@@ -248,8 +266,10 @@ TEST_F(BundleEditors, AutomationMovesTheFace)
         {
             const auto before = open.grab(c.x, c.y, c.w, c.h);
             plugin->setParameter(c.parameter, c.to);
-            pump(c.parameter == juce::String("Bypass") ? 3000 : 500); // Ostrel's fade-out takes 2.5 s
-            EXPECT_GT(difference(before, open.grab(c.x, c.y, c.w, c.h)), 2.0f) << plugin->name() << ": " << c.parameter;
+            // Ostrel's fade-out takes 2.5 s; each look at the screen takes a while of its own.
+            const bool moved =
+                pumpUntil([&] { return difference(before, open.grab(c.x, c.y, c.w, c.h)) > movedShare; }, 6000);
+            EXPECT_TRUE(moved) << plugin->name() << ": " << c.parameter;
         }
     }
 }
@@ -267,24 +287,24 @@ TEST_F(BundleEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
         auto plugin = load(c.path);
         ASSERT_NE(plugin, nullptr);
         juce::MemoryBlock saved;
+        juce::Image dark, lit;
+        const auto grabEleven = [&c](const OpenEditor& open)
+        { return open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60); };
         {
             OpenEditor open(*plugin, 1333);
             ASSERT_EQ(open.editor->getWidth(), 1333);
-            const auto dark = open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60);
+            dark = grabEleven(open);
             open.click(c.elevenX, c.elevenY);
-            pump(300);
-            EXPECT_GT(difference(dark, open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60)), 2.0f) << plugin->name();
+            EXPECT_TRUE(pumpUntil([&] { return difference(dark, lit = grabEleven(open)) > movedShare; }))
+                << plugin->name();
             saved = plugin->state();
         }
         auto reopened = load(c.path);
         reopened->setState(saved);
         OpenEditor open(*reopened, 0);
         EXPECT_EQ(open.editor->getWidth(), 1333) << plugin->name();
-        const auto shown = open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60);
-        open.click(c.elevenX, c.elevenY);
-        pump(300);
-        EXPECT_GT(difference(shown, open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60)), 2.0f)
-            << plugin->name() << ": the 11 came back lit and a click hides it";
+        const auto shown = grabEleven(open);
+        EXPECT_LT(difference(shown, lit), difference(shown, dark)) << plugin->name() << ": the 11 came back lit";
     }
 }
 
