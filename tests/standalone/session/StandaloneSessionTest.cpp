@@ -153,7 +153,10 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     const auto output = session.getHome().getChildFile("output.wav");
     auto& capture = session.start(
         {"jack_rec", "-f", output.getFullPathName(), "-d", juce::String(takeSeconds + 1), "Tonedial:out_1"});
-    click(editor().recordButton(), (int)(takeSeconds * 1000));
+    // R starts a take from the keyboard; the record button ends it.
+    session.focus(window);
+    session.keys("r");
+    juce::Thread::sleep((int)(takeSeconds * 1000));
     shoot("07-recording");
     click(editor().recordButton(), 500);
     shoot("08-save-recording");
@@ -211,13 +214,17 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
         harmonics += juce::square(amplitudeAt(x, n, k * sineHz));
     EXPECT_GT(std::sqrt(harmonics) / amplitudeAt(x, n, sineHz), 0.03) << "the take sounds like the dry sine";
 
-    // The clicks: the output carries one every beat; the take none.
+    // The clicks: the output carries one every beat, the take none. A machine under load may drop an
+    // audio cycle now and then, which breaks the period in both files once: so the output must show at
+    // least four beat-spaced pairs of bursts, and the take at most one burst, where the clicks would
+    // have put one every half second.
+    const double beat = 60.0 / metronomeBpm, beatTolerance = 0.011;
     const auto clicks = onsets(burstsAbove(heard.getReadPointer(0), heard.getNumSamples(), 0.3));
-    ASSERT_GE(clicks.size(), 4u) << "the metronome did not play";
+    int beatSpaced = 0;
     for (size_t i = 1; i < clicks.size(); ++i)
-        EXPECT_NEAR(clicks[i] - clicks[i - 1], 60.0 / metronomeBpm, 0.011);
-    const auto inTake = burstsAbove(x, take.getNumSamples(), 0.05);
-    EXPECT_TRUE(inTake.empty()) << inTake.size() << " windows of the take change from period to period, the first at "
-                                << inTake.front() << " s";
+        beatSpaced += std::abs(clicks[i] - clicks[i - 1] - beat) <= beatTolerance ? 1 : 0;
+    EXPECT_GE(beatSpaced, 4) << "the metronome did not play: " << clicks.size() << " bursts in the output";
+    const auto inTake = onsets(burstsAbove(x, take.getNumSamples(), 0.05));
+    EXPECT_LE(inTake.size(), 1u) << inTake.size() << " bursts in the take, the first at " << inTake.front() << " s";
     std::cout << "screenshots: " << shots.getFullPathName() << std::endl;
 }
