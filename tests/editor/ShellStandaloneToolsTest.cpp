@@ -2,6 +2,7 @@
 // in the tool row with their popups, and "Settings" opening the tabbed settings window. A plug-in
 // editor of the same product has none of them.
 #include "EditorFixture.h"
+#include "core/parameters/ParameterIds.h"
 
 namespace
 {
@@ -147,4 +148,23 @@ TEST(ShellStandaloneTools, SettingsPagesShowEveryTitleWholeAtTheSmallestSize)
     plugIn->setSize(plugIn->getSupportedSizes().getFirst().x, plugIn->getSupportedSizes().getFirst().y);
     plugIn->openPreferences();
     expectTitlesFit(plugIn->getPreferencesPage().settings);
+}
+
+TEST(ShellStandaloneTools, AQualityChangeFromTheHostReachesBothSettingsPages)
+{
+    StandaloneEditor s;
+    auto& e = *s.view;
+    e.showSettingsWindow();
+    auto& quality = *s.processor->getParameterState().getParameter(tonedial::ids::dspQuality.getParamID());
+    for (const bool high : {true, false, true})
+    {
+        quality.setValueNotifyingHost(high ? 1.0f : 0.0f);
+        EditorFixture::pumpMessages(400); // the listener delivers on the message thread
+        for (auto* page : {&e.getSettingsWindow().settingsComponent, &e.getPreferencesPage().settings})
+        {
+            auto* row = page->findToggleRow(TWSettingsComponent::audioSection, TWSettingsComponent::dspQualityRow);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->isFirstOptionSelected(), high) << "the first option is \"High\"";
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "editor/shell/TarnwellEditorBase.h"
 
+#include "core/parameters/ParameterIds.h"
 #include "core/settings/SettingsManager.h"
 #include "editor/shell/EditorSizing.h"
 #include "ui/widgets/ValuePopups.h"
@@ -77,6 +78,17 @@ void TarnwellEditorBase::initEditor()
     for (juce::Component* popup :
          std::initializer_list<juce::Component*>{&aboutWindow, &preferencesWindow, &gateWindow, &tunerPopup})
         addChildComponent(popup);
+    dspQualityListener = std::make_unique<ParameterListener>(
+        baseProcessor.getParameterState().getParameter(tonedial::ids::dspQuality.getParamID()),
+        [safe = juce::Component::SafePointer<TarnwellEditorBase>(this)](float)
+        {
+            if (safe == nullptr)
+                return;
+            safe->refreshSettingsPage(safe->preferencesPage.settings);
+            if (safe->isStandalone)
+                safe->refreshSettingsPage(safe->settingsWindow.settingsComponent);
+        },
+        true);
     newsManager->onNewsAvailable = [this](bool available) { setNotificationDotsVisible(available); };
     WebsiteNewsManager::checkWebsiteNewsAsync(newsManager);
 }

@@ -22,6 +22,7 @@
 #include "ui/popups/TWAboutWindow.h"
 #include "ui/settings/TWGateSettings.h"
 #include "ui/settings/TWSettingsComponent.h"
+#include "ui/widgets/ParameterListener.h"
 
 class TWPreferencesComponent : public FloatPrecisionComponent
 {
@@ -159,6 +160,8 @@ private:
     RecorderControls recorderControls;
     MetronomeControls metronomeControls;
     TWTabbedSettingsWindow settingsWindow;
+    // A host's or a restored project's change of the quality reaches the settings pages, open or not.
+    std::unique_ptr<ParameterListener> dspQualityListener;
     bool holderConnected = false;
     StandalonePluginHolder* connectedHolder = nullptr;
     PitchDetector pitchDetector;
