@@ -168,3 +168,21 @@ TEST(ShellStandaloneTools, AQualityChangeFromTheHostReachesBothSettingsPages)
         }
     }
 }
+
+TEST(ShellStandaloneTools, TheInputModeRowFollowsTheInputChannelsWhileTheWindowIsOpen)
+{
+    StandaloneEditor s;
+    auto& e = *s.view;
+    e.showSettingsWindow();
+    auto& page = e.getSettingsWindow().settingsComponent;
+    auto inputModeRow = [&]
+    { return page.findRow(TWSettingsComponent::audioSection, TWSettingsComponent::inputModeRow); };
+    ASSERT_NE(inputModeRow(), nullptr) << "two inputs: mono or stereo";
+    // As the standalone player does when the device's input channels change.
+    s.processor->setPlayConfigDetails(1, 2, 48000.0, 256);
+    EditorFixture::pumpMessages(100);
+    EXPECT_EQ(inputModeRow(), nullptr);
+    s.processor->setPlayConfigDetails(2, 2, 48000.0, 256);
+    EditorFixture::pumpMessages(100);
+    EXPECT_NE(inputModeRow(), nullptr);
+}

@@ -82,13 +82,18 @@ void TarnwellEditorBase::initEditor()
         baseProcessor.getParameterState().getParameter(tonedial::ids::dspQuality.getParamID()),
         [safe = juce::Component::SafePointer<TarnwellEditorBase>(this)](float)
         {
-            if (safe == nullptr)
-                return;
-            safe->refreshSettingsPage(safe->preferencesPage.settings);
-            if (safe->isStandalone)
-                safe->refreshSettingsPage(safe->settingsWindow.settingsComponent);
+            if (safe != nullptr)
+                safe->refreshSettingsPages();
         },
         true);
+    guiStateHandlers["numInputChannels"] = [this](const juce::var&)
+    {
+        refreshSettingsPages();
+        placeShellParts();
+        if (isStandalone)
+            placeStandaloneTools();
+    };
+    guiStateListener = std::make_unique<GuiStateListener>(baseProcessor.getGuiState(), guiStateHandlers);
     newsManager->onNewsAvailable = [this](bool available) { setNotificationDotsVisible(available); };
     WebsiteNewsManager::checkWebsiteNewsAsync(newsManager);
 }
@@ -122,6 +127,13 @@ void TarnwellEditorBase::wireSettingsPage(TWSettingsComponent& page)
     page.onInputModeChanged = [this](bool mono) { baseProcessor.setMonoInputMode(mono); };
     page.onDspQualityChanged = [this](bool high) { baseProcessor.setHighQuality(high); };
     page.onShowValuePopupsChanged = [](bool show) { PopupLabelSlider::showValuePopups = show; };
+}
+
+void TarnwellEditorBase::refreshSettingsPages()
+{
+    refreshSettingsPage(preferencesPage.settings);
+    if (isStandalone)
+        refreshSettingsPage(settingsWindow.settingsComponent);
 }
 
 void TarnwellEditorBase::refreshSettingsPage(TWSettingsComponent& page)

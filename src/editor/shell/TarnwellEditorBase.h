@@ -11,6 +11,7 @@
 // The amp face derives from it, fills supportedSizes and aspect, and implements the hooks
 // (layoutMainComponents, getToolbarY, closeOwnPopups, setNotificationDotsVisible, displayScaleChanged).
 // It calls initEditor once, at the end of its own construction. Message thread only.
+#include "core/gui_state/GuiStateListener.h"
 #include "editor/shell/TWBurgerDropDownMenu.h"
 #include "processor/TonedialProcessorBase.h"
 #include "tools/metronome/MetronomeControls.h"
@@ -141,6 +142,7 @@ private:
     void wireTuner();
     void wireSettingsPage(TWSettingsComponent& page);
     void refreshSettingsPage(TWSettingsComponent& page);
+    void refreshSettingsPages();
     // The standalone application's parts: added and wired only there.
     void addStandaloneTools();
     void connectStandaloneHolder();
@@ -160,8 +162,11 @@ private:
     RecorderControls recorderControls;
     MetronomeControls metronomeControls;
     TWTabbedSettingsWindow settingsWindow;
-    // A host's or a restored project's change of the quality reaches the settings pages, open or not.
+    // A host's or a restored project's change of the quality reaches the settings pages, open or not;
+    // so does a change of the input channels (the "Input mode:" row needs two).
     std::unique_ptr<ParameterListener> dspQualityListener;
+    GuiStateHandlers guiStateHandlers;
+    std::unique_ptr<GuiStateListener> guiStateListener;
     bool holderConnected = false;
     StandalonePluginHolder* connectedHolder = nullptr;
     PitchDetector pitchDetector;
