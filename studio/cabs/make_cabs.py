@@ -28,6 +28,7 @@ from tonedial_audio import analysis, cabinet_model, designs, voicing, wavfile  #
 SAMPLE_RATE = 96000
 FRAMES = 29184
 FILE_BYTES = 118800
+PRODUCTS = ("kelvor", "qlx", "ostrel")  # folders under resources/
 
 
 def render(cabinet: designs.BuiltInCabinet) -> np.ndarray:
@@ -48,34 +49,58 @@ def describe(ir: np.ndarray) -> str:
 
 
 def write_all(root: str = ROOT, pictures: bool = True) -> None:
+    rendered = []
     for cabinet in designs.CABINETS:
         ir = render(cabinet)
+        rendered.append((cabinet, ir))
         path = os.path.join(root, "resources", cabinet.file)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         info = {"INAM": cabinet.title, "ISFT": "Tonedial studio cabinet model"}
         with open(path, "wb") as f:
             f.write(wavfile.encode(ir, SAMPLE_RATE, wavfile.IEEE_FLOAT, FILE_BYTES, info))
         print(f"{cabinet.file}\n    {describe(ir)}")
-        if pictures:
-            from tonedial_audio import plots
-
-            picture = os.path.join(root, "docs", "images", "cabs", os.path.basename(cabinet.file)[:-4] + ".png")
-            os.makedirs(os.path.dirname(picture), exist_ok=True)
-            plots.plot_response(ir, SAMPLE_RATE, cabinet.title, picture)
+    print_characters(rendered)
+    if pictures:
+        draw(rendered, root)
 
 
-def voice(name: str) -> None:
+def print_characters(rendered) -> None:
+    """The character figures as the tone document's table."""
+    print("\n| cabinet | low mids dB | upper mids dB | presence dB | top dB | roll-off Hz | bass decay ms |")
+    print("|---|---|---|---|---|---|---|")
+    for cabinet, ir in rendered:
+        c = analysis.character(ir, SAMPLE_RATE)
+        print(f"| {cabinet.design.name} | {c['low_mids_db']:+.1f} | {c['upper_mids_db']:+.1f} | {c['presence_db']:+.1f}"
+              f" | {c['top_db']:+.1f} | {c['roll_off_hz']:.0f} | {c['bass_decay_ms']:.1f} |")
+
+
+def draw(rendered, root: str) -> None:
+    from tonedial_audio import plots
+
+    folder = os.path.join(root, "docs", "images", "cabs")
+    os.makedirs(folder, exist_ok=True)
+    for cabinet, ir in rendered:
+        plots.plot_response(ir, SAMPLE_RATE, cabinet.title, os.path.join(folder, os.path.basename(cabinet.file)[:-4] + ".png"))
+    for product in PRODUCTS:
+        family = [(cabinet.design.name, ir) for cabinet, ir in rendered if cabinet.file.startswith(product + "/")]
+        plots.plot_family(family, SAMPLE_RATE, f"{family[0][0].split()[0]}'s cabinets",
+                          os.path.join(folder, f"{product}_cabinets.png"))
+
+
+def voice(name: str, evaluations: int) -> None:
     cabinet = next(c for c in designs.CABINETS if c.design.name == name)
-    best, cost = voicing.search(cabinet.design, cabinet.character)
+    best, cost = voicing.search(cabinet.design, cabinet.character, evaluations)
     print(f"{name}: cost {cost:.3f}; speaker figures " + ", ".join(f"{v:.4g}" for v in best))
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--voice", metavar="NAME", help="search one design's speaker figures and print them")
+    parser.add_argument("--evaluations", type=int, default=voicing.EVALUATIONS,
+                        help="responses the search may render (about 3 s each)")
     parser.add_argument("--no-pictures", action="store_true")
     arguments = parser.parse_args()
     if arguments.voice:
-        voice(arguments.voice)
+        voice(arguments.voice, arguments.evaluations)
     else:
         write_all(pictures=not arguments.no_pictures)

@@ -91,6 +91,69 @@ class CabinetResponses(unittest.TestCase):
                     with self.subTest(pair=(first, second)):
                         self.assertGreater(np.sqrt(np.mean((curves[first] - curves[second]) ** 2)), 2.0)
 
+# What the names promise, as the least differences between siblings of one product.
+SOFTER_TOP_DB = 3.0  # Vintage's 8-12.5 kHz under Modern's
+EARLIER_ROLL_OFF = 2.0 ** (1.0 / 3.0)  # Vintage's roll-off at least a third of an octave lower
+MORE_LOW_MIDS_DB = 2.0  # Vintage's 200-400 Hz over Modern's
+MORE_PRESENCE_DB = 2.0  # Modern's 4-6.3 kHz over Vintage's
+UPPER_MID_PUSH_DB = 2.0  # Lead's 1.6-3.15 kHz over both siblings'
+PAIRS = (
+    ("kelvor/Kelvor_Modern_IR_v2.wav", "kelvor/Kelvor_Vint_IR_v2.wav"),
+    ("qlx/KDT_Modern_IR_v3.wav", "qlx/KDT_Vint_IR_v2.wav"),
+    ("ostrel/BMoor_Modern_IR_v2.wav", "ostrel/BMoor_Vint_IR_v2.wav"),
+)
+LEAD = "kelvor/Kelvor_Lead_IR_v4.wav"
+
+
+class CabinetCharacters(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.figures = {name: analysis.character(wavfile.decode(read(name)).samples, RESPONSE_RATE)
+                       for name in RESPONSES}
+
+    def test_figures_tell_a_dark_response_from_a_bright_one(self):
+        # An independent check of the figures themselves on one-pole low-passes, whose power response
+        # (1 - p)^2 / (1 - 2 p cos w + p^2) is known in closed form.
+        def low_pass(corner_hz):
+            pole = np.exp(-2 * np.pi * corner_hz / RESPONSE_RATE)
+            return pole, (1 - pole) * pole ** np.arange(RESPONSE_FRAMES)
+
+        def power_db(pole, hz):
+            w = 2 * np.pi * np.asarray(hz) / RESPONSE_RATE
+            return 10 * np.log10((1 - pole) ** 2 / (1 - 2 * pole * np.cos(w) + pole**2))
+
+        pole, dark = low_pass(2000.0)
+        _, bright = low_pass(12000.0)
+        dark_figures = analysis.character(dark, RESPONSE_RATE)
+        self.assertLess(dark_figures["top_db"], analysis.character(bright, RESPONSE_RATE)["top_db"] - 6.0)
+        reference = np.mean(power_db(pole, analysis.REFERENCE_BANDS_HZ))
+        grid = np.linspace(2500.0, 20000.0, 17501)
+        expected = grid[np.argmax(power_db(pole, grid) < reference + analysis.ROLL_OFF_DB)]
+        self.assertAlmostEqual(dark_figures["roll_off_hz"] / expected, 1.0, delta=0.03)
+
+    def test_vintage_has_a_softer_top_an_earlier_roll_off_and_more_low_mids(self):
+        for modern, vintage in PAIRS:
+            with self.subTest(vintage):
+                m, v = self.figures[modern], self.figures[vintage]
+                self.assertLess(v["top_db"], m["top_db"] - SOFTER_TOP_DB)
+                self.assertLess(v["roll_off_hz"] * EARLIER_ROLL_OFF, m["roll_off_hz"])
+                self.assertGreater(v["low_mids_db"], m["low_mids_db"] + MORE_LOW_MIDS_DB)
+
+    def test_modern_has_the_tighter_bass_and_more_presence(self):
+        for modern, vintage in PAIRS:
+            with self.subTest(modern):
+                m, v = self.figures[modern], self.figures[vintage]
+                self.assertLess(m["bass_decay_ms"], v["bass_decay_ms"])
+                self.assertGreater(m["presence_db"], v["presence_db"] + MORE_PRESENCE_DB)
+
+    def test_lead_pushes_the_upper_mids_past_its_siblings(self):
+        siblings = [name for name in RESPONSES if name.startswith("kelvor/") and name != LEAD]
+        for sibling in siblings:
+            with self.subTest(sibling):
+                self.assertGreater(self.figures[LEAD]["upper_mids_db"],
+                                   self.figures[sibling]["upper_mids_db"] + UPPER_MID_PUSH_DB)
+
+
 def sine(amplitude, frequency, rate, seconds=0.04):
     return amplitude * np.sin(2 * np.pi * frequency * np.arange(int(seconds * rate)) / rate)
 

@@ -83,3 +83,63 @@ def leading_silence_samples(ir: np.ndarray, threshold: float = 1e-4) -> int:
     """Samples before the first one whose magnitude reaches `threshold` (a trimmer's -80 dB)."""
     loud = np.flatnonzero(np.abs(ir) >= threshold)
     return int(loud[0]) if loud.size else len(ir)
+
+
+# Character figures: what "Modern", "Vintage" and "Lead" promise, in numbers. Band means are in dB
+# against the 500 Hz to 2 kHz mean, taken over the nominal third octaves from the first to the last
+# frequency given.
+LOW_MIDS_HZ = (200.0, 400.0)
+UPPER_MIDS_HZ = (1600.0, 3150.0)
+PRESENCE_HZ = (4000.0, 6300.0)
+TOP_HZ = (8000.0, 12500.0)
+ROLL_OFF_DB = -15.0  # the top has rolled off where the smoothed curve falls this far under the reference
+ROLL_OFF_FROM_HZ = 2500.0
+BASS_BAND_HZ = (60.0, 200.0)
+BASS_DECAY_DB = 20.0
+
+
+def third_octaves_hz(low_hz: float, high_hz: float) -> np.ndarray:
+    first = round(3 * np.log2(low_hz / 1000.0))
+    last = round(3 * np.log2(high_hz / 1000.0))
+    return 1000.0 * 2.0 ** (np.arange(first, last + 1) / 3.0)
+
+
+def band_mean_db(ir: np.ndarray, sample_rate: float, band_hz) -> float:
+    return float(np.mean(relative_levels_db(ir, sample_rate, third_octaves_hz(*band_hz))))
+
+
+def roll_off_hz(ir: np.ndarray, sample_rate: float) -> float:
+    """The lowest frequency above 2.5 kHz where the third-octave smoothed curve falls 15 dB under
+    the 500 Hz to 2 kHz mean (on a 1/24-octave grid, the crossing interpolated)."""
+    grid = ROLL_OFF_FROM_HZ * 2.0 ** (np.arange(0, 24 * np.log2(20000.0 / ROLL_OFF_FROM_HZ)) / 24.0)
+    levels = relative_levels_db(ir, sample_rate, grid)
+    below = np.flatnonzero(levels < ROLL_OFF_DB)
+    if below.size == 0:
+        return float(grid[-1])
+    if below[0] == 0:
+        return float(grid[0])
+    i = below[0]
+    share = (levels[i - 1] - ROLL_OFF_DB) / (levels[i - 1] - levels[i])
+    return float(grid[i - 1] * (grid[i] / grid[i - 1]) ** share)
+
+
+def bass_decay_ms(ir: np.ndarray, sample_rate: float) -> float:
+    """Time in ms for the 60 to 200 Hz part of the response to decay by 20 dB (backward-integrated
+    energy of a fourth-order band-pass): how tight the bass is."""
+    from scipy.signal import butter, sosfilt
+
+    sections = butter(2, BASS_BAND_HZ, "bandpass", fs=sample_rate, output="sos")
+    bass = sosfilt(sections, np.concatenate((np.asarray(ir, float), np.zeros(int(sample_rate // 2)))))
+    remaining = np.cumsum((bass**2)[::-1])[::-1]
+    return 1000.0 * int(np.flatnonzero(remaining < remaining[0] * 10.0 ** (-BASS_DECAY_DB / 10.0))[0]) / sample_rate
+
+
+def character(ir: np.ndarray, sample_rate: float) -> dict:
+    return {
+        "low_mids_db": band_mean_db(ir, sample_rate, LOW_MIDS_HZ),
+        "upper_mids_db": band_mean_db(ir, sample_rate, UPPER_MIDS_HZ),
+        "presence_db": band_mean_db(ir, sample_rate, PRESENCE_HZ),
+        "top_db": band_mean_db(ir, sample_rate, TOP_HZ),
+        "roll_off_hz": roll_off_hz(ir, sample_rate),
+        "bass_decay_ms": bass_decay_ms(ir, sample_rate),
+    }

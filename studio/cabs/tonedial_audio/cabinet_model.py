@@ -147,6 +147,8 @@ class Microphone:
 
 DYNAMIC_CARDIOID = Microphone(0.5, 70.0, 0.6, 5200.0, 4.5, 1.6, 10500.0, 0.9)
 CONDENSER_CARDIOID = Microphone(0.5, 40.0, 0.7, 11000.0, 3.0, 1.4, 17000.0, 0.8)
+# A large diaphragm: a lower, broader presence peak and an earlier top end than the small dynamic.
+LARGE_DYNAMIC_CARDIOID = Microphone(0.5, 60.0, 0.6, 4500.0, 4.0, 1.5, 8000.0, 0.7)
 
 
 @dataclass(frozen=True)

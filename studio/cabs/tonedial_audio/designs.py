@@ -2,7 +2,8 @@
 
 Each entry names the file it becomes, the cabinet (box, back, speaker, microphone, placement)
 and its character: per envelope band (40 Hz ... 16 kHz) how far up the range of real cabinets
-its level should sit, 0 at the lowest, 1 at the highest. The speaker figures are the voicing
+its level should sit (0 at the lowest, 1 at the highest), and the character figures
+(analysis.character) it should reach. The speaker figures are the voicing
 search's result for that character (see voicing.py); `make_cabs.py --voice NAME` searches anew.
 """
 
@@ -11,11 +12,23 @@ from dataclasses import dataclass, replace
 import numpy as np
 
 from . import cabinet_model as model
+from . import voicing
 
-#                 40   63   100  160  250  400  1k   2.5k 4k   5k   6.3k 8k   10k  16k
-MODERN = np.array([.35, .45, .5, .5, .4, .3, .5, .65, .7, .7, .6, .55, .5, .5])
-VINTAGE = np.array([.3, .35, .45, .55, .6, .5, .5, .4, .35, .3, .25, .25, .3, .3])
-LEAD = np.array([.4, .4, .4, .45, .45, .55, .5, .8, .55, .4, .3, .3, .3, .3])
+#                   40   63   100  160  250  400  1k   2.5k 4k   5k   6.3k 8k   10k  16k
+# Modern: a closed box's tight bass, lean low mids, presence and an open top.
+MODERN = voicing.Character(
+    np.array([.35, .45, .45, .4, .3, .3, .5, .6, .75, .75, .65, .6, .55, .5]),
+    {"low_mids_db": -0.5, "upper_mids_db": 4.5, "presence_db": 3.0, "top_db": -10.0, "roll_off_hz": 12500.0,
+     "bass_decay_ms": 13.5})
+# Vintage: more low mids, a softer top that rolls off earlier.
+VINTAGE = voicing.Character(
+    np.array([.25, .35, .5, .6, .7, .65, .5, .3, .25, .2, .15, .15, .15, .15]),
+    {"low_mids_db": 4.0, "upper_mids_db": 3.0, "presence_db": -2.0, "top_db": -15.0, "roll_off_hz": 9000.0,
+     "bass_decay_ms": 16.5})
+# Lead: the upper mids pushed forward, the top held back so the push does not turn to fizz.
+LEAD = voicing.Character(
+    np.array([.4, .4, .4, .4, .35, .4, .5, .9, .6, .45, .35, .35, .3, .3]),
+    {"low_mids_db": 2.0, "upper_mids_db": 8.0, "presence_db": 0.5, "top_db": -13.0, "roll_off_hz": 10500.0})
 
 
 @dataclass(frozen=True)
@@ -23,7 +36,7 @@ class BuiltInCabinet:
     file: str  # under resources/
     title: str
     design: model.CabinetDesign
-    character: np.ndarray
+    character: voicing.Character
 
 
 def _design(name, speaker, box, microphone, placement, room=model.Room()):
@@ -58,37 +71,37 @@ LIVE_ROOM = model.Room(size=(6.0, 3.2, 5.0), speaker=(2.0, 0.5, 1.5), reflection
 CABINETS = (
     BuiltInCabinet(
         "kelvor/Kelvor_Modern_IR_v2.wav", "Kelvor Modern: closed 4x12, dynamic at the cap's edge",
-        _design("Kelvor Modern", (115.0, 1.116, 0.2102e-3, 1653.0, 9779.0, 0.5063, 0.6488, 0.3549, 1.973, 4.848), CLOSED_FOUR_BY_TWELVE,
-                model.DYNAMIC_CARDIOID, model.Placement(0.03, 0.025)),
+        _design("Kelvor Modern", (115.0, 1.221, 0.15e-3, 1600.0, 12020.0, 0.4163, 0.6731, 0.3756, 2.751, 4.923), CLOSED_FOUR_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.03, 0.05)),
         MODERN),
     BuiltInCabinet(
-        "kelvor/Kelvor_Vint_IR_v2.wav", "Kelvor Vintage: open-back 2x12, dynamic off the cone's outer half",
-        _design("Kelvor Vintage", (115.0, 2.5, 0.9e-3, 900.0, 2391.0, 0.6335, 0.9, 0.8733, 0.5, 3.456), OPEN_TWO_BY_TWELVE,
-                model.DYNAMIC_CARDIOID, model.Placement(0.08, 0.05), COMBO_ROOM),
+        "kelvor/Kelvor_Vint_IR_v2.wav", "Kelvor Vintage: closed 4x12, low-powered speakers, dynamic off the cone's outer half",
+        _design("Kelvor Vintage", (102.8, 2.081, 0.9e-3, 900.0, 2608.0, 0.5382, 0.8708, 0.5505, 1.292, 2.5), CLOSED_FOUR_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.08, 0.05)),
         VINTAGE),
     BuiltInCabinet(
         "kelvor/Kelvor_Lead_IR_v4.wav", "Kelvor Lead: closed 4x12, dynamic a little way out on the cone",
-        _design("Kelvor Lead", (115.0, 1.241, 0.15e-3, 1345.0, 10870.0, 0.8, 0.7523, 0.18, 2.471, 8.318), CLOSED_FOUR_BY_TWELVE,
+        _design("Kelvor Lead", (115.0, 0.5, 0.8871e-3, 1303.0, 6040.0, 0.7879, 0.8113, 0.4996, 6.0, 10.0), CLOSED_FOUR_BY_TWELVE,
                 model.DYNAMIC_CARDIOID, model.Placement(0.05, 0.025)),
         LEAD),
     BuiltInCabinet(
-        "qlx/KDT_Modern_IR_v3.wav", "QLX Modern: closed 2x12, condenser close to the cap",
-        _design("QLX Modern", (115.0, 1.602, 0.15e-3, 1617.0, 9521.0, 0.655, 0.6282, 0.2465, 1.834, 4.186), CLOSED_TWO_BY_TWELVE,
-                model.CONDENSER_CARDIOID, model.Placement(0.02, 0.05)),
+        "qlx/KDT_Modern_IR_v3.wav", "QLX Modern: closed 2x12, dynamic at the cap's edge",
+        _design("QLX Modern", (115.0, 1.526, 0.15e-3, 1639.0, 11100.0, 0.2586, 0.634, 0.439, 4.854, 5.491), CLOSED_TWO_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.03, 0.05)),
         MODERN),
     BuiltInCabinet(
-        "qlx/KDT_Vint_IR_v2.wav", "QLX Vintage: open-back 1x12 combo, dynamic near the surround",
-        _design("QLX Vintage", (115.0, 2.5, 0.9e-3, 900.0, 2289.0, 0.6792, 0.9, 0.7463, 0.5, 3.974), OPEN_ONE_BY_TWELVE,
-                model.DYNAMIC_CARDIOID, model.Placement(0.09, 0.03), COMBO_ROOM),
+        "qlx/KDT_Vint_IR_v2.wav", "QLX Vintage: open-back 1x12 combo, large dynamic near the surround",
+        _design("QLX Vintage", (112.1, 2.022, 0.9e-3, 900.0, 2157.0, 0.5247, 0.8854, 0.584, 0.5, 2.907), OPEN_ONE_BY_TWELVE,
+                model.LARGE_DYNAMIC_CARDIOID, model.Placement(0.09, 0.025), COMBO_ROOM),
         VINTAGE),
     BuiltInCabinet(
         "ostrel/BMoor_Modern_IR_v2.wav", "Ostrel Modern: deep closed 4x12, dynamic on the cap",
-        _design("Ostrel Modern", (115.0, 1.289, 0.2783e-3, 1001.0, 9884.0, 0.4937, 0.6585, 0.3478, 1.985, 5.655), CLOSED_FOUR_BY_TWELVE_DEEP,
-                model.DYNAMIC_CARDIOID, model.Placement(0.0, 0.02)),
+        _design("Ostrel Modern", (111.3, 1.321, 0.15e-3, 1494.0, 13190.0, 0.2053, 0.5327, 0.625, 3.059, 5.146), CLOSED_FOUR_BY_TWELVE_DEEP,
+                model.DYNAMIC_CARDIOID, model.Placement(0.02, 0.05)),
         MODERN),
     BuiltInCabinet(
-        "ostrel/BMoor_Vint_IR_v2.wav", "Ostrel Vintage: open-back 2x12, condenser a little way back in a live room",
-        _design("Ostrel Vintage", (115.0, 2.5, 0.5046e-3, 936.0, 2059.0, 0.598, 0.9, 0.7207, 0.5, 5.918), OPEN_TWO_BY_TWELVE,
-                model.CONDENSER_CARDIOID, model.Placement(0.05, 0.08), LIVE_ROOM),
+        "ostrel/BMoor_Vint_IR_v2.wav", "Ostrel Vintage: open-back 2x12, dynamic off the cap in a live room",
+        _design("Ostrel Vintage", (115.0, 2.324, 0.9e-3, 900.0, 2723.0, 0.4298, 0.8537, 0.5855, 0.5, 3.267), OPEN_TWO_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.07, 0.05), LIVE_ROOM),
         VINTAGE),
 )

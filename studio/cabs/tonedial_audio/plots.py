@@ -48,3 +48,37 @@ def plot_response(ir: np.ndarray, sample_rate: float, title: str, path: str) -> 
     figure.tight_layout()
     figure.savefig(path, dpi=80)
     plt.close(figure)
+
+
+def plot_family(responses, sample_rate: float, title: str, path: str) -> None:
+    """One product's cabinets overlaid: third octaves against the real range, and the fine spectra.
+
+    responses: (name, samples) pairs.
+    """
+    figure, (bands, fine) = plt.subplots(2, 1, figsize=(9, 9))
+    figure.suptitle(title)
+    centres = analysis.ENVELOPE_HZ
+    bands.fill_between(centres, analysis.ENVELOPE_LOWEST_DB, analysis.ENVELOPE_HIGHEST_DB, color="0.85",
+                       label="range of real cabinets")
+    for (name, ir), colour in zip(responses, ("C0", "C3", "C2")):
+        bands.semilogx(THIRD_OCTAVES_HZ, analysis.relative_levels_db(ir, sample_rate, THIRD_OCTAVES_HZ), "o-",
+                       color=colour, ms=3, label=name)
+        freqs, power = analysis.power_spectrum(ir, sample_rate)
+        reference = np.mean(analysis.band_levels_db(ir, sample_rate, analysis.REFERENCE_BANDS_HZ))
+        inside = (freqs >= 20) & (freqs <= 20000)
+        fine.semilogx(freqs[inside], 10 * np.log10(power[inside] + 1e-30) - reference, lw=0.5, color=colour,
+                      label=name)
+    bands.set_ylabel("third octaves, dB against the 500 Hz-2 kHz mean")
+    bands.set_xlim(30, 20000)
+    bands.set_ylim(-50, 15)
+    bands.grid(True, which="both", alpha=0.3)
+    bands.legend(loc="lower left")
+    fine.set_xlim(20, 20000)
+    fine.set_ylim(-60, 20)
+    fine.set_ylabel("fine spectrum, dB")
+    fine.set_xlabel("Hz")
+    fine.grid(True, which="both", alpha=0.3)
+    fine.legend(loc="lower left")
+    figure.tight_layout()
+    figure.savefig(path, dpi=80)
+    plt.close(figure)

@@ -2,14 +2,15 @@
 
 A design fixes what a cabinet is (box, back, microphone and where it stands). The speaker's
 own figures (resonance, damping, coil inductance, break-up, surround) are then searched, inside
-ranges that real 12-inch guitar speakers span, for a response that lies inside the range of
-measured cabinets at the place its character asks for: each band's target is a fraction of the
-way from the lowest to the highest real level. The search is deterministic (Nelder-Mead from a
+ranges that real 12-inch guitar speakers span, for a response that reaches its character's
+figures (analysis.character) and lies inside the range of measured cabinets at the place the
+character asks for: each band's target is a fraction of the way from the lowest to the highest
+real level. The search is deterministic (Nelder-Mead from a
 fixed start); its results are written into the design table, so regenerating the files does
 not search again.
 """
 
-from dataclasses import replace
+from dataclasses import dataclass, replace
 
 import numpy as np
 from scipy.optimize import minimize
@@ -33,7 +34,23 @@ FREE_FIGURES = (
     ("mode_coupling", 0.5, 6.0),  # of the box: how bare its lining is
     ("mechanical_q", 2.5, 10.0),
 )
-CHARACTER_WEIGHT = 4.0  # how hard the search pulls towards the character inside the range
+BAND_WEIGHT = 1.0  # how hard the search pulls towards the character's place inside the range
+FIGURE_WEIGHT = 6.0  # and towards its figures
+EDGE_MARGIN_DB = 0.5  # the search keeps this far inside the real range
+# What a miss of one unit costs, per character figure: 1.5 dB on the band means, a third of an
+# octave on the roll-off, 2 ms on the bass decay.
+FIGURE_SCALES = {"low_mids_db": 1.5, "upper_mids_db": 1.5, "presence_db": 1.5, "top_db": 1.5,
+                 "roll_off_hz": None, "bass_decay_ms": 2.0}
+ROLL_OFF_SCALE_OCTAVES = 1.0 / 3.0
+
+
+@dataclass(frozen=True)
+class Character:
+    """What a cabinet's name promises: per envelope band its place in the real range (0 lowest,
+    1 highest), and targets for some of analysis.character's figures."""
+
+    bands: np.ndarray
+    figures: dict
 DRIVER_FIGURES = {"resonance_hz", "electrical_q", "coil_inductance", "mechanical_q"}
 BOX_FIGURES = {"mode_coupling"}
 
@@ -55,14 +72,28 @@ def figures_of(design: model.CabinetDesign):
     return [getattr(getattr(design, _owner(design, n)), n) for n, _, _ in FREE_FIGURES]
 
 
-def cost(ir: np.ndarray, character: np.ndarray) -> float:
-    """Distance from the character's place in the real range; leaving the range costs far more."""
+def figure_misses(ir: np.ndarray, character: Character) -> dict:
+    """Per character figure, how far the response misses its target in units of FIGURE_SCALES."""
+    figures = analysis.character(ir, SAMPLE_RATE)
+    misses = {}
+    for name, target in character.figures.items():
+        if name == "roll_off_hz":
+            misses[name] = np.log2(figures[name] / target) / ROLL_OFF_SCALE_OCTAVES
+        else:
+            misses[name] = (figures[name] - target) / FIGURE_SCALES[name]
+    return misses
+
+
+def cost(ir: np.ndarray, character: Character) -> float:
+    """Distance from the character's figures and its place in the real range; leaving the range
+    costs far more."""
     levels = analysis.relative_levels_db(ir, SAMPLE_RATE)
     low, high = analysis.ENVELOPE_LOWEST_DB, analysis.ENVELOPE_HIGHEST_DB
-    target = low + character * (high - low)
+    target = low + character.bands * (high - low)
     half_range = 0.5 * (high - low)
-    inside = CHARACTER_WEIGHT * np.sum(((levels - target) / half_range) ** 2)
-    outside = np.maximum(0.0, np.maximum(low + 1.0 - levels, levels - high + 1.0))  # keep a dB clear
+    inside = BAND_WEIGHT * np.sum(((levels - target) / half_range) ** 2)
+    inside += FIGURE_WEIGHT * sum(miss**2 for miss in figure_misses(ir, character).values())
+    outside = np.maximum(0.0, np.maximum(low + EDGE_MARGIN_DB - levels, levels - high + EDGE_MARGIN_DB))
     arrival_90 = analysis.energy_arrival_ms(ir, SAMPLE_RATE, 0.90)
     arrival_99 = analysis.energy_arrival_ms(ir, SAMPLE_RATE, 0.99)
     late = (
@@ -75,9 +106,12 @@ def cost(ir: np.ndarray, character: np.ndarray) -> float:
     return float(inside + 50.0 * np.sum(outside**2) + 200.0 * late**2 + 20.0 * smooth**2)
 
 
-def search(design: model.CabinetDesign, character, evaluations: int = 120):
+EVALUATIONS = 200
+SIMPLEX_STEP = 0.15  # of each figure's range
+
+
+def search(design: model.CabinetDesign, character, evaluations: int = EVALUATIONS):
     """Best free figures for the design's character, and the cost they reach."""
-    character = np.asarray(character, float)
     lows = np.array([low for _, low, _ in FREE_FIGURES])
     highs = np.array([high for _, _, high in FREE_FIGURES])
     start = (np.array(figures_of(design)) - lows) / (highs - lows)
@@ -86,7 +120,9 @@ def search(design: model.CabinetDesign, character, evaluations: int = 120):
         values = lows + np.clip(unit, 0.0, 1.0) * (highs - lows)
         return cost(model.impulse_response(with_figures(design, values), SAMPLE_RATE, FRAMES), character)
 
-    simplex = [start] + [np.clip(start + 0.15 * np.eye(len(start))[i], 0, 1) for i in range(len(start))]
+    # Each first step points into the range, also from a figure that starts at its bound.
+    steps = np.where(start + SIMPLEX_STEP <= 1.0, SIMPLEX_STEP, -SIMPLEX_STEP)
+    simplex = [start] + [start + steps[i] * np.eye(len(start))[i] for i in range(len(start))]
     result = minimize(objective, start, method="Nelder-Mead",
                       options={"maxfev": evaluations, "initial_simplex": np.array(simplex), "xatol": 1e-3})
     best = lows + np.clip(result.x, 0.0, 1.0) * (highs - lows)
