@@ -103,7 +103,7 @@ TEST(ShellStandaloneTools, TheRKeyPressesTheRecordButton)
     recorder.discardRecording();
 }
 
-TEST_F(EditorFixture, APlugInEditorHasNoStandaloneToolsAndLeavesTheRKeyToTheHost)
+TEST_F(EditorFixture, APlugInEditorHasNoStandaloneToolsAndTakesTheRKeyWithoutEffect)
 {
     auto& e = editor();
     EXPECT_FALSE(e.isStandaloneEditor());
@@ -111,7 +111,10 @@ TEST_F(EditorFixture, APlugInEditorHasNoStandaloneToolsAndLeavesTheRKeyToTheHost
              &e.getRecorderControls().startRecordingButton, &e.getRecorderControls().recordingPopup,
              &e.getMetronomeControls().button, &e.getMetronomeControls().popup, &e.getSettingsWindow()})
         EXPECT_EQ(c->getParentComponent(), nullptr) << c->getName();
-    EXPECT_FALSE(e.keyPressed(juce::KeyPress('r')));
+    EXPECT_TRUE(e.keyPressed(juce::KeyPress('r')));
+    EXPECT_FALSE(e.keyPressed(juce::KeyPress('q')));
+    EditorFixture::pumpMessages(50);
+    EXPECT_EQ(e.getOpenPopupMask(), 0);
     e.showMainMenu();
     clickCentre(e.getMainMenu().settingsItem);
     EXPECT_TRUE(e.getPreferencesWindow().isVisible());

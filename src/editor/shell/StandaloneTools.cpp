@@ -94,9 +94,11 @@ void TarnwellEditorBase::closeStandalonePopups()
 
 bool TarnwellEditorBase::keyPressed(const juce::KeyPress& key)
 {
-    // A plug-in leaves the key to its host, whose own shortcuts may use it.
-    if (!isStandalone || key.getTextDescription().toLowerCase() != "r")
+    if (key.getTextDescription().toLowerCase() != "r")
         return false;
+    // In a plug-in the recorder is never built, so R is taken without effect.
+    if (!isStandalone)
+        return true;
     auto& record = recorderControls.startRecordingButton;
     (record.isVisible() ? record : recorderControls.stopRecordingButton).triggerClick();
     return true;
