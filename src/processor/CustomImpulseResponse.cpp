@@ -13,6 +13,17 @@ bool allFinite(const juce::AudioBuffer<float>& buffer)
     }
     return true;
 }
+
+// JUCE's WAV and AIFF readers copy whole frames through a buffer of 5760 bytes and never advance
+// when one frame is larger, so a header claiming thousands of channels would hang the reader. Real
+// impulse responses have a few channels of at most 64 bits.
+constexpr unsigned int mostFileChannels = 64;
+constexpr unsigned int mostBitsPerSample = 64;
+
+bool hasPlausibleFrames(const juce::AudioFormatReader& reader, unsigned int mostChannels)
+{
+    return reader.numChannels >= 1 && reader.numChannels <= mostChannels && reader.bitsPerSample <= mostBitsPerSample;
+}
 } // namespace
 
 bool base64CountIsPlausible(const juce::String& text)
@@ -47,7 +58,7 @@ bool CustomImpulseResponse::load(const juce::String& filePath, juce::AudioFormat
 
     const double rate = reader->sampleRate;
     const auto length = reader->lengthInSamples;
-    if (!isPlausibleRate(rate) || length <= 0 || reader->numChannels < 1)
+    if (!isPlausibleRate(rate) || length <= 0 || !hasPlausibleFrames(*reader, mostFileChannels))
     {
         juce::Logger::writeToLog("Error: Unable to read IR file");
         errors.fileUnreadable.store(true);
@@ -110,7 +121,8 @@ juce::AudioBuffer<float> CustomImpulseResponse::decode(const juce::String& text,
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(
         wav.createReaderFor(new juce::MemoryInputStream(bytes, false), true));
-    if (reader == nullptr || !isPlausibleRate(reader->sampleRate) || reader->numChannels < 1 ||
+    constexpr unsigned int mostStoredChannels = 2;
+    if (reader == nullptr || !isPlausibleRate(reader->sampleRate) || !hasPlausibleFrames(*reader, mostStoredChannels) ||
         reader->lengthInSamples <= 0 || (double)reader->lengthInSamples / reader->sampleRate > longestSeconds)
         return result;
 

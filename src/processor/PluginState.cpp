@@ -50,7 +50,7 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
 void TonedialProcessorBase::setStateInformation(const void* data, int sizeInBytes)
 {
     juce::Logger::writeToLog("entering setStateInformation at " + juce::Time::getCurrentTime().toISO8601(true));
-    if (!tonedial::isValidBinaryXml(data, sizeInBytes))
+    if (!tonedial::isReadableBinaryXml(data, sizeInBytes))
         return; // JUCE's XML parser would read past the end of such text
 
     const SuspendedProcessing pause(*this);

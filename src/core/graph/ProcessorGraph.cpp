@@ -192,8 +192,8 @@ std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createModuleFromXml(const 
         const auto payload = text.fromFirstOccurrenceOf(".", false, false).length();
         if (count >= 0 && count <= (juce::int64)payload * 6 / 8 + 3)
             block.fromBase64Encoding(text);
-        // A module's state is XML text: bytes that are not valid UTF-8 give it an empty block.
-        if (!tonedial::isValidUtf8(block.getData(), (int)block.getSize()))
+        // A module's state is XML text: bytes that JUCE's reader cannot read safely give it an empty block.
+        if (!tonedial::isReadableXmlText(block.getData(), (int)block.getSize()))
             block.reset();
         processor->setStateInformation(block.getData(), (int)block.getSize());
     }

@@ -39,10 +39,10 @@ SettingsManager::SettingsManager(const tonedial::ProductInfo& product) : product
     if (!settingsFile.existsAsFile())
         juce::XmlElement(product.settingsElementName).writeTo(settingsFile);
 
-    // JUCE's XML reader reads out of bounds on text that is not valid UTF-8: such a file does not parse.
+    // JUCE's XML reader reads out of bounds on some damaged texts (see Utf8.h): such a file does not parse.
     juce::MemoryBlock bytes;
     settingsFile.loadFileAsData(bytes);
-    if (tonedial::isValidUtf8(bytes.getData(), (int)bytes.getSize()))
+    if (tonedial::isReadableXmlText(bytes.getData(), (int)bytes.getSize()))
         document = juce::parseXML(bytes.toString());
     loadFailed = document == nullptr;
 }

@@ -197,7 +197,7 @@ void ReverbSectionProcessor::writeAdditionalState(juce::MemoryBlock& destination
 
 void ReverbSectionProcessor::readAdditionalState(const void* data, int size)
 {
-    if (!tonedial::isValidBinaryXml(data, size))
+    if (!tonedial::isReadableBinaryXml(data, size))
         return;
     if (auto xml = getXmlFromBinary(data, size))
         if (auto tree = juce::ValueTree::fromXml(*xml); tree.isValid())

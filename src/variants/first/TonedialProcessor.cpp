@@ -216,7 +216,7 @@ void TonedialProcessor::writeAdditionalState(juce::MemoryBlock& destination)
 
 void TonedialProcessor::readAdditionalState(const void* data, int size)
 {
-    if (!tonedial::isValidBinaryXml(data, size))
+    if (!tonedial::isReadableBinaryXml(data, size))
         return;
     if (auto xml = getXmlFromBinary(data, size))
     {
