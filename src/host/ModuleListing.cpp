@@ -1,5 +1,7 @@
 #include "ModuleListing.h"
 
+#include "variants/common/vst3/CompatibilityClass.h"
+
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
@@ -10,23 +12,20 @@
 namespace tonedial::host
 {
 
-// VST3 objects are released through their reference count, never deleted through an interface, so the
-// interfaces have no virtual destructors.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-// The interface that the compatibility class implements. It has external linkage: with internal linkage and
-// no implementation in sight, the compiler would take its calls for pure virtual ones.
-class IPluginCompatibility : public Steinberg::FUnknown
-{
-public:
-    virtual Steinberg::tresult PLUGIN_API getCompatibilityJSON(Steinberg::IBStream* stream) = 0;
-};
+// The interface that the compatibility class implements, declared once for the modules and this host: a
+// call through it is checked against the module's own type (UndefinedBehaviorSanitizer compares the
+// types' names across the module boundary), so both sides must name the same type.
+using tonedial::vst3::IPluginCompatibility;
 
 namespace
 {
 
 using namespace Steinberg;
+
+// VST3 objects are released through their reference count, never deleted through an interface, so the
+// interfaces have no virtual destructors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
 constexpr const char* compatibilityCategory = "Plugin Compatibility Class";
 #if JUCE_WINDOWS

@@ -18,7 +18,12 @@ protected:
         product.name = name.toRawUTF8();
         product.settingsElementName = "TonedialTest";
     }
-    void TearDown() override { home.deleteRecursively(); }
+    void TearDown() override
+    {
+        // The stores live until JUCE shuts down, which these tests never start: release them here.
+        juce::DeletedAtShutdown::deleteAll();
+        home.deleteRecursively();
+    }
 
     juce::File settingsFile() const
     {

@@ -65,13 +65,10 @@ WebsiteNewsManager::~WebsiteNewsManager()
 
 void WebsiteNewsManager::checkWebsiteNewsAsync(std::shared_ptr<WebsiteNewsManager>& manager)
 {
-    std::weak_ptr<WebsiteNewsManager> weak = manager;
-    juce::Timer::callAfterDelay(checkDelayMs,
-                                [weak]
-                                {
-                                    if (const auto live = weak.lock())
-                                        live->checkNow();
-                                });
+    if (manager == nullptr)
+        return;
+    manager->checkScheduled = true;
+    manager->startTimer(checkDelayMs);
 }
 
 void WebsiteNewsManager::checkNow()
@@ -84,6 +81,13 @@ void WebsiteNewsManager::checkNow()
 
 void WebsiteNewsManager::timerCallback()
 {
+    if (checkScheduled)
+    {
+        checkScheduled = false;
+        stopTimer();
+        checkNow();
+        return;
+    }
     if (auto result = fetch->waitForResult(0))
     {
         stopTimer();

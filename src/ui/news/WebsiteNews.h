@@ -54,8 +54,8 @@ public:
     // true shows the notification dots, false hides them.
     std::function<void(bool)> onNewsAvailable = [](bool) {};
 
-    // Schedules the check 500 ms from now on the message thread. The scheduled call holds only a weak
-    // reference: a manager gone by then (its editor closed) is simply not checked.
+    // Schedules the check 500 ms from now on the message thread, on the manager's own timer: a manager
+    // gone by then (its editor closed) is simply not checked, and nothing is left pending at exit.
     static void checkWebsiteNewsAsync(std::shared_ptr<WebsiteNewsManager>& manager);
 
     // Begins waiting for the fetch (polling, up to 2 seconds). Message thread.
@@ -74,4 +74,5 @@ private:
     WebsiteNewsFetch* fetch;
     double lastSeenVersion = 1.0;
     juce::uint32 waitDeadline = 0;
+    bool checkScheduled = false; // the timer runs out the delay before the check
 };

@@ -108,7 +108,6 @@ DelayLed::DelayLed(juce::Image image, tw::MaxonDelayProcessor* delayProcessor, j
 
 DelayLed::~DelayLed()
 {
-    masterReference.clear();
     delayOn.removeListener(this);
     power.removeListener(this);
     if (delay != nullptr)
@@ -145,12 +144,7 @@ void DelayLed::updateBlinkRate()
 
 void DelayLed::parameterValueChanged(int, float)
 {
-    juce::MessageManager::callAsync(
-        [safe = juce::WeakReference<DelayLed>(this)]() mutable
-        {
-            if (auto* led = safe.get())
-                led->updateBlinkRate();
-        });
+    triggerAsyncUpdate();
 }
 
 void DelayLed::timerCallback()

@@ -61,7 +61,8 @@ class DelayLed : public FloatPrecisionToggleButton,
                  public LedPreview,
                  private juce::Timer,
                  private juce::AudioProcessorParameter::Listener,
-                 private juce::ChangeListener
+                 private juce::ChangeListener,
+                 private juce::AsyncUpdater
 {
 public:
     static constexpr float fadeThresholdMs = 80.0f, maxOpacity = 1.0f, minOpacity = 0.4f;
@@ -80,8 +81,10 @@ public:
 
 private:
     void timerCallback() override;
-    // Any thread: only posts the update to the message thread.
+    // Any thread, the audio thread among them when a host automates: only triggers the update on the
+    // message thread, through the updater's own message (nothing is allocated).
     void parameterValueChanged(int, float) override;
+    void handleAsyncUpdate() override { updateBlinkRate(); }
     void parameterGestureChanged(int, bool) override {}
     void changeListenerCallback(juce::ChangeBroadcaster*) override { updateBlinkRate(); }
     float delayTimeMs() const;
@@ -92,8 +95,6 @@ private:
     juce::AudioProcessorParameter& power;
     std::atomic<bool> blinkPhaseOn{false};
     int blinkIntervalMs = 0;
-    juce::WeakReference<DelayLed>::Master masterReference;
-    friend class juce::WeakReference<DelayLed>;
 };
 
 class ClickableEffectLabel : public FloatPrecisionToggleButton
