@@ -1,5 +1,6 @@
 // A host's threads at once: one plays blocks, one automates every parameter, one saves and restores the
-// state, while the message thread runs its queue (the state's posted writes and the processor's timers).
+// state, while the message thread runs its queue (the state's posted writes, the processor's and the
+// editor's timers) and opens and closes the editor.
 // Run under ThreadSanitizer this shows the hand-overs between them; in any build, no deadlock and no
 // poisoned sound.
 #include "StressRig.h"
@@ -79,8 +80,14 @@ TEST(Threads, PlayingAutomatingAndRestoringAtOnceStaysSound)
                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 }
             });
-        while (!done)
+        // Meanwhile the message thread runs its queue and opens and closes the editor, as a user does.
+        for (int round = 0; !done; ++round)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor(processor->createEditorIfNeeded());
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(round % 2 == 0 ? 40 : 10);
+            editor.reset();
             juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+        }
         player.join();
         automator.join();
         saver.join();
