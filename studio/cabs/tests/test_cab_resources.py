@@ -91,6 +91,7 @@ class CabinetResponses(unittest.TestCase):
                     with self.subTest(pair=(first, second)):
                         self.assertGreater(np.sqrt(np.mean((curves[first] - curves[second]) ** 2)), 2.0)
 
+
 # What the names promise, as the least differences between siblings of one product.
 SOFTER_TOP_DB = 3.0  # Vintage's 8-12.5 kHz under Modern's
 EARLIER_ROLL_OFF = 2.0 ** (1.0 / 3.0)  # Vintage's roll-off at least a third of an octave lower
