@@ -1,11 +1,11 @@
 #pragma once
 // Stored states are parsed by JUCE's XML reader, which reads past the end of a text that is not valid
-// UTF-8, or that ends inside a hexadecimal character reference ("&#x" and up to eight digits: the
-// reader steps over the terminating zero), and which expands a document type's entities without bound
-// (an entity that refers to itself runs until memory is gone), and which loops for ever on some
-// processing instructions inside an element ("<O><?a\"?>b"). Every stored text is checked with these
-// first; none that the products write has a document type or a processing instruction past its start. The text ends at
-// its size or at its first zero byte, whichever comes first, as it does for the reader. Any thread; no allocation.
+// UTF-8, or that holds a reference of a form its writer never makes (a hexadecimal one cut short by the
+// end of the text: the reader steps over the terminating zero), and which expands a document type's entities without
+// bound (an entity that refers to itself runs until memory is gone), and which loops for ever on some processing
+// instructions inside an element ("<O><?a\"?>b"). Every stored text is checked with these first; none that the products
+// write has a document type or a processing instruction past its start. The text ends at its size or at its first zero
+// byte, whichever comes first, as it does for the reader. Any thread; no allocation.
 #include <juce_core/juce_core.h>
 
 #include <string_view>
@@ -55,18 +55,40 @@ inline bool isValidUtf8(const void* data, int size) noexcept
     return true;
 }
 
-inline bool endsInsideHexReference(const char* text, int size) noexcept
+// Every '&' must begin one of the references JUCE's writer makes: "&amp;", "&lt;", "&gt;", "&quot;",
+// "&apos;" or a character number ("&#NN;", "&#xHH;") of a character other than zero. JUCE's reader
+// steps past the end of the text on several other forms (a hexadecimal reference cut short by the end,
+// an unknown reference expanded into elements).
+inline bool hasOnlyWellFormedReferences(const char* text, int size) noexcept
 {
-    constexpr int mostDigitsRead = 8; // the reader gives up on a ninth digit without passing the end
-    int end = 0;
-    while (end < size && text[end] != 0)
-        ++end;
-    int digits = 0;
-    while (digits < end && juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)text[end - 1 - digits]) >= 0)
-        ++digits;
-    const int x = end - 1 - digits;
-    return digits <= mostDigitsRead && x >= 2 && (text[x] == 'x' || text[x] == 'X') && text[x - 1] == '#' &&
-           text[x - 2] == '&';
+    constexpr long highestCodePoint = 0x10ffff;
+    const std::string_view whole(text, (size_t)size);
+    const auto body = whole.substr(0, whole.find('\0'));
+    for (size_t at = body.find('&'); at != std::string_view::npos; at = body.find('&', at + 1))
+    {
+        const auto rest = body.substr(at + 1);
+        bool named = false;
+        for (const std::string_view name : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+            named = named || rest.substr(0, name.size()) == name;
+        if (named)
+            continue;
+        if (rest.empty() || rest[0] != '#')
+            return false;
+        const bool hex = rest.size() > 1 && (rest[1] == 'x' || rest[1] == 'X');
+        size_t digit = hex ? 2 : 1;
+        long value = 0;
+        const size_t firstDigit = digit;
+        for (; digit < rest.size() && rest[digit] != ';'; ++digit)
+        {
+            const int v = juce::CharacterFunctions::getHexDigitValue((juce::juce_wchar)(unsigned char)rest[digit]);
+            if (v < 0 || (!hex && v > 9) || value > highestCodePoint)
+                return false;
+            value = value * (hex ? 16 : 10) + v;
+        }
+        if (digit == firstDigit || digit >= rest.size() || value == 0 || value > highestCodePoint)
+            return false;
+    }
+    return true;
 }
 
 inline bool hasDocumentType(const char* text, int size) noexcept
@@ -88,7 +110,7 @@ inline bool isReadableXmlText(const void* data, int size) noexcept
     if (size <= 0)
         return true;
     const auto* text = static_cast<const char*>(data);
-    return isValidUtf8(data, size) && !endsInsideHexReference(text, size) && !hasDocumentType(text, size) &&
+    return isValidUtf8(data, size) && hasOnlyWellFormedReferences(text, size) && !hasDocumentType(text, size) &&
            !hasLaterProcessingInstruction(text, size);
 }
 
