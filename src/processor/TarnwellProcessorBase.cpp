@@ -157,8 +157,10 @@ bool TarnwellProcessorBase::isHostAppleLogic()
 
 void TarnwellProcessorBase::writeGuiState(const juce::Identifier& property, const juce::var& value)
 {
+    // A plug-in's copy of JUCE may run its message thread beside the host's thread that builds the
+    // processor: a posted write would then reach the trees while the constructor still works on them.
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (messageManager == nullptr || messageManager->isThisTheMessageThread())
+    if (isUnderConstruction() || messageManager == nullptr || messageManager->isThisTheMessageThread())
     {
         guiState.setProperty(property, value, nullptr);
         return;

@@ -72,8 +72,13 @@ public:
     bool isStandalone() const noexcept { return wrapperType == wrapperType_Standalone; }
 
 protected:
-    // Sets a "GuiState" property now on the message thread, or posts it there from any other thread.
+    // Sets a "GuiState" property now on the message thread or while the processor is being built
+    // (nothing else can see it yet), and posts it to the message thread from any other thread.
     void writeGuiState(const juce::Identifier& property, const juce::var& value);
+    // True until the most derived constructor has finished; until then "GuiState" and the modules'
+    // trees belong to the constructing thread, whichever it is.
+    bool isUnderConstruction() const noexcept { return underConstruction.load(); }
+    void constructionFinished() noexcept { underConstruction.store(false); }
 
     juce::AudioProcessorValueTreeState& parameterState;
     const tonedial::ProductInfo& product;
@@ -85,6 +90,7 @@ protected:
     juce::AudioParameterChoice* dspQualityParam = nullptr;
 
 private:
+    std::atomic<bool> underConstruction{true};
     std::atomic<bool> monoInputMode{true};
     std::atomic<double> playSampleRate{44100.0};
     std::atomic<int> playBlockSize{128};

@@ -123,6 +123,7 @@ void TonedialProcessorBase::finishConstruction()
 {
     channelConfigTimer.lastSeen = ChannelConfig::mono;
     channelConfigTimer.startTimerHz(30);
+    constructionFinished();
 }
 
 void TonedialProcessorBase::installGuiStateHandlers()
@@ -200,7 +201,7 @@ void TonedialProcessorBase::applyTuning(const juce::Identifier& property, const 
     appliedTuning.set(property, value);
     writeGuiState(property, value);
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    const bool written = messageManager == nullptr || messageManager->isThisTheMessageThread();
+    const bool written = isUnderConstruction() || messageManager == nullptr || messageManager->isThisTheMessageThread();
     if (written)
         return; // the tree's listener has called the handler, if the value changed
     if (const auto handler = guiStateHandlers.find(property.toString()); handler != guiStateHandlers.end())

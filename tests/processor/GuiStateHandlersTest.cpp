@@ -4,6 +4,8 @@
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab_drive/Keltro1Processor.h"
 
+#include <thread>
+
 namespace
 {
 template <typename Module>
@@ -59,4 +61,21 @@ TEST(GuiStateHandlers, MeterDecayZeroHoldsInputAndOutputButNotPostGate)
     // The meters' own timers publish; ticking the message loop a little lets them run.
     juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     EXPECT_NEAR((double)processor.getGuiState()["inputPeakL"], 0.5, 1e-6);
+}
+
+// A host may build the processor on a thread of its own while the plug-in's message thread runs. The
+// constructor's writes then land at once on that thread: none is left queued for the message thread,
+// where it would reach the modules' trees while the constructor still works on them.
+TEST(GuiStateHandlers, AProcessorBuiltOffTheMessageThreadHoldsItsTuningBeforeAnyMessageRuns)
+{
+    juce::MessageManager::getInstance(); // this thread stays the message thread and dispatches nothing
+    std::unique_ptr<first::TonedialProcessor> processor;
+    std::thread builder([&processor] { processor = std::make_unique<first::TonedialProcessor>(); });
+    builder.join();
+
+    EXPECT_DOUBLE_EQ((double)processor->getGuiState()["ampDspOut"], 3.0);
+    EXPECT_DOUBLE_EQ((double)processor->getGuiState()["keltroDrive"], 22.0);
+    auto& amp = module<AmpProcessor>(*processor, ampNode);
+    EXPECT_DOUBLE_EQ((double)amp.getState()["ampDspOut"], 3.0);
+    EXPECT_NEAR(amp.getChain(0).getOutputGainDb(), 3.0f, 1e-6f);
 }
