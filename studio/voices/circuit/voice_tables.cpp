@@ -82,7 +82,9 @@ std::vector<VoiceTable> makeVoices()
     // less driven than mode 2. A divider in front of its second stage keeps that stage out of grid
     // blocking under hard strumming (its bias would shift and the note turn lopsided), and a modest
     // master keeps the power valves from being slammed. Its gain pot keeps a higher floor, so the
-    // bottom of the knob is quiet, not near silent.
+    // bottom of the knob is quiet, not near silent. Mode 3 shares its four stages with Kelvor but
+    // drives the later two far less and scoops the mids: articulate chugs rather than Kelvor's
+    // thick saturation, so the two never sound alike.
     struct QlxMode
     {
         const char* role;
@@ -102,9 +104,9 @@ std::vector<VoiceTable> makeVoices()
     rounded.bass = 0.5;
     rounded.mid = 0.6;
     ToneStackValues tight;
-    tight.treble = 0.6;
-    tight.bass = 0.3;
-    tight.mid = 0.45;
+    tight.treble = 0.75;
+    tight.bass = 0.2;
+    tight.mid = 0.25;
     ToneStackValues vocal;
     vocal.treble = 0.5;
     vocal.bass = 0.45;
@@ -114,7 +116,7 @@ std::vector<VoiceTable> makeVoices()
         // role        gain dB       pedal dB     stages                                              dividers              stack    master level pot floor pedal: drive, tone Hz, level
         {"qlx_mode1", -18.7, -0.8, -15.2, 1.7, {warmInputStage, vintageSecond},                      {1.0, 0.3},           glassy,  0.3,  0.5, 0.1,   pedalFor(4.0, 2400.0, 1.2)},
         {"qlx_mode2", -4.6,  1.0,  -5.3,  3.4, {inputStage, fullStage, lateStage},                  {1.0, 1.0, 0.06},     rounded, 0.1,  0.5, 0.012, pedalFor(3.0, 2000.0, 1.1)},
-        {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.25, 0.3}, tight,  0.08, 0.5, 0.012, pedalFor(2.0, 2300.0, 1.0)},
+        {"qlx_mode3", -17.5, 0.7,  -15.9, 2.7, {inputStage, tightStage, coldClipper, lateStage},    {1.0, 1.0, 0.1, 0.12}, tight,  0.08, 0.5, 0.05,  pedalFor(2.0, 2300.0, 1.0)},
         {"qlx_mode4", -21.7, -1.7, -19.0, 9.0, {warmInputStage, fullStage, coldClipper, lateStage}, {1.0, 1.0, 0.3, 0.4},  vocal,  0.1,  0.5, 0.012, pedalFor(2.5, 1700.0, 1.0)},
     };
     // clang-format on
