@@ -330,8 +330,8 @@ MetronomeAnimatedIconButton::MetronomeAnimatedIconButton(const tonedial::Product
 
 void MetronomeAnimatedIconButton::mouseDown(const juce::MouseEvent& e)
 {
-    if (!e.mods.isRightButtonDown() && !e.mods.isCtrlDown())
-        juce::Button::mouseDown(e);
+    if (!e.mods.isRightButtonDown())
+        SVGToggleButton::mouseDown(e); // which leaves a Ctrl click alone
     onMousePressed();
 }
 
@@ -342,8 +342,7 @@ void MetronomeAnimatedIconButton::mouseUp(const juce::MouseEvent& e)
         onRightClick();
         return;
     }
-    if (!e.mods.isCtrlDown())
-        juce::Button::mouseUp(e);
+    SVGToggleButton::mouseUp(e); // which leaves a Ctrl click alone
 }
 
 void MetronomeAnimatedIconButton::paintButton(juce::Graphics& g, bool highlighted, bool down)

@@ -29,7 +29,7 @@ bool Recorder::start(const juce::File& file)
         wav.createWriterFor(stream.get(), rate, (unsigned)takeChannels, 16, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // the writer owns it now
+    juce::ignoreUnused(stream.release()); // the writer owns it now
 
     droppedBlocks.store(0);
     threadedWriter = std::make_unique<juce::AudioFormatWriter::ThreadedWriter>(writer.release(), backgroundThread,
