@@ -35,10 +35,10 @@ struct CabMenuTest : EditorFixture
 TEST_F(CabMenuTest, BuiltInChoicesReachTheProcessor)
 {
     editor().openCabMenu();
-    const std::pair<const char*, int> rows[] = {{"CAB 2", cabchoice::cab2},
-                                                {"CAB 3", cabchoice::cab3},
-                                                {"No Cab", cabchoice::noCab},
-                                                {"CAB 1", cabchoice::cab1}};
+    const std::pair<const char*, int> rows[] = {{"Vintage Cab", cabchoice::cab2},
+                                                {"Lead Cab", cabchoice::cab3},
+                                                {"No cab", cabchoice::noCab},
+                                                {"Modern Cab", cabchoice::cab1}};
     for (auto [text, choice] : rows)
     {
         clickRow(rowOf(text));

@@ -134,9 +134,9 @@ TEST(EditorLifetime, EditorsOpenAndCloseInAnyOrderWithoutTouchingTheDefaultLook)
 TEST_F(EditorFixture, ControlsCarryNamesTipsAndAKeyboardOrder)
 {
     auto& e = editor();
-    std::vector<juce::Component*> controls{&e.getInputFader(),   &e.getOutputFader(), &e.getPowerSwitch(),
-                                           e.getChannelSwitch(), e.getFxSwitch(),     &e.getMainKnob(),
-                                           &e.getTunerButton(),  &e.getCabButton(),   &e.getMenuButton()};
+    std::vector<juce::Component*> controls{&e.getMainKnob(),    &e.getPowerSwitch(), e.getChannelSwitch(),
+                                           e.getFxSwitch(),     &e.getInputFader(),  &e.getOutputFader(),
+                                           &e.getTunerButton(), &e.getCabButton(),   &e.getMenuButton()};
     int lastOrder = 0;
     for (auto* c : controls)
     {

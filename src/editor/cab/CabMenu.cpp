@@ -49,8 +49,12 @@ CabMenuPanel::CabMenuPanel(const tonedial::ProductInfo& product, int cabs)
     : FloatPrecisionComponent("CabMenu"), fonts(getSharedTWFonts(product)), numCabs(cabs)
 {
     setWantsKeyboardFocus(true);
-    setTitle("Cab menu");
-    setDescription("Choose a cabinet or an impulse response");
+}
+
+void CabMenuPanel::useNames(std::shared_ptr<const UnidialComponentNames> record)
+{
+    names = std::move(record);
+    repaint();
 }
 
 void CabMenuPanel::showChoice(int choice, const juce::File& customFile)
@@ -95,9 +99,12 @@ juce::Rectangle<float> CabMenuPanel::rowArea(int row) const
 juce::String CabMenuPanel::rowText(int row) const
 {
     if (row < numCabs)
-        return "CAB " + juce::String(row + 1);
+    {
+        const ComponentTexts* cabs[] = {&names->cab1, &names->cab2, &names->cab3};
+        return cabs[row]->name;
+    }
     if (row == numCabs)
-        return "No Cab";
+        return "No cab";
     if (row == numCabs + 1)
         return files.isEmpty() ? "Load IR..." : "Load IR... (" + currentFile.getParentDirectory().getFileName() + ")";
     return files[row - numCabs - 2].getFileNameWithoutExtension();

@@ -1,12 +1,13 @@
 #pragma once
 // The cab menu: a button in the tool row that shows the current cabinet and opens a panel listing the
-// built-in cabinets, "No Cab", "Load IR..." and the WAV impulse responses of the current custom folder.
-// The panel stays open while the user tries impulse responses one after another (a click, or the
-// arrow keys and Return, load the file at once); a click beside it or Escape closes it.
-// Choices go out through onCabChosen and onFileChosen; the owner answers with showChoice.
-// Message thread only.
+// built-in cabinets by their names in the product's names record, "No cab", "Load IR..." and the WAV
+// impulse responses of the current custom folder. The panel stays open while the user tries impulse
+// responses one after another (a click, or the arrow keys and Return, load the file at once); a click
+// beside it or Escape closes it. Choices go out through onCabChosen and onFileChosen; the owner
+// answers with showChoice. Message thread only.
 #include "ui/style/TWColors.h"
 #include "ui/style/TWFonts.h"
+#include "ui/style/UnidialComponentNames.h"
 #include "ui/widgets/KitWidgets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -45,7 +46,11 @@ public:
     // The listed file that is `step` places from the current one, wrapping around.
     juce::File neighbour(int step) const;
 
-    // Rows: the cabinets, "No Cab", "Load IR...", then one a listed file.
+    // The product's names record, whose cabinet names the built-in rows show (until then the common
+    // record's).
+    void useNames(std::shared_ptr<const UnidialComponentNames> record);
+
+    // Rows: the cabinets, "No cab", "Load IR...", then one a listed file.
     int getNumRows() const { return numCabs + 2 + files.size(); }
     juce::Rectangle<float> rowArea(int row) const;
     juce::String rowText(int row) const;
@@ -63,6 +68,7 @@ private:
 
     std::shared_ptr<TWColors> colours = getSharedTWColors();
     std::shared_ptr<TWFonts> fonts;
+    std::shared_ptr<const UnidialComponentNames> names = getSharedUnidialComponentNames();
     const int numCabs;
     juce::Array<juce::File> files;
     juce::File currentFile;

@@ -536,44 +536,40 @@ void TonedialEditorBase::mouseDown(const juce::MouseEvent& e)
 
 void TonedialEditorBase::applyComponentNames()
 {
-    const ComponentTexts texts[] = {
-        {"Power", "Power switch", "Switches the amplifier on and off."},
-        {"Gain", "Amp gain", "Turn to set how hard the amplifier is driven."},
-        {"Input Gain", "Input gain", "Drag to set the level going into the amplifier."},
-        {"Output Gain", "Output gain", "Drag to set the level coming out of the plugin."},
-        {"Menu", "Open the main menu", "Settings, gate, user manual, about and our products."},
-        {"Cab", "Choose a cabinet", "Choose a built-in cabinet, no cabinet or your own impulse response."},
-    };
-    juce::Component* targets[] = {&powerSwitch, &mainKnob, &inputFader, &outputFader, &menuButton, &cabButton};
-    for (size_t i = 0; i < std::size(texts); ++i)
-        texts[i].applyTo(*targets[i]), targets[i]->setTitle(texts[i].name);
+    const auto names = getComponentNames();
     if (channelSwitch != nullptr)
-    {
-        const ComponentTexts pedal{"Pedal", "Pedal switch", "Switches the boost pedal in front of the amplifier."};
-        pedal.applyTo(*channelSwitch);
-        channelSwitch->setTitle(pedal.name);
-    }
+        names->channelSwitch.applyWithTitleTo(*channelSwitch);
     if (fxSwitch != nullptr)
-    {
-        const ComponentTexts effects{"Effects", "Effects switch", "Switches the delay and reverb on and off."};
-        effects.applyTo(*fxSwitch);
-        fxSwitch->setTitle(effects.name);
-    }
-    for (auto* c : std::initializer_list<juce::Component*>{&powerSwitch, &mainKnob, &inputFader, &outputFader,
-                                                           &menuButton, &cabButton})
-        c->setHelpText(c->getDescription());
+        names->fxSwitch.applyWithTitleTo(*fxSwitch);
+    names->menu.applyWithTitleTo(menuButton);
+    names->gain.applyWithTitleTo(mainKnob);
+    names->power.applyWithTitleTo(powerSwitch);
+    names->cabMenu.applyWithTitleTo(cabButton);
+    names->cabMenu.applyWithTitleTo(cabPanel);
+    names->inputLevel.applyWithTitleTo(inputFader);
+    names->outputLevel.applyWithTitleTo(outputFader);
+    cabPanel.useNames(names);
 }
 
 int TonedialEditorBase::setFocusOrder(int start)
 {
-    for (auto* c :
-         std::initializer_list<juce::Component*>{&inputFader, &outputFader, &powerSwitch, channelSwitch.get(),
-                                                 fxSwitch.get(), &mainKnob, &getTunerButton(), &cabButton, &menuButton})
+    auto& recorder = getRecorderControls();
+    return numberForFocus(start, {&mainKnob, &powerSwitch, channelSwitch.get(), fxSwitch.get(), &inputFader,
+                                  &outputFader, &recorder.startRecordingButton, &recorder.recordingFolderButton,
+                                  &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
+}
+
+int TonedialEditorBase::numberForFocus(int start, std::initializer_list<juce::Component*> controls)
+{
+    for (auto* c : controls)
+    {
         if (c != nullptr)
         {
             c->setWantsKeyboardFocus(true);
-            c->setExplicitFocusOrder(start++);
+            c->setExplicitFocusOrder(start);
         }
+        ++start;
+    }
     return start;
 }
 

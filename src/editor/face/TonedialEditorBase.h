@@ -116,9 +116,18 @@ protected:
     virtual float layoutRatioX2() const { return 0.362f * static_cast<float>(getWidth()); }
     float getToolbarY() const override { return layoutRatioY() - 0.005f * static_cast<float>(getHeight()); }
     virtual void setBackgroundAlpha(float alpha);
+    // The product's names record (its editor holds the shared instance).
+    virtual std::shared_ptr<const UnidialComponentNames> getComponentNames() const = 0;
+    // The record's texts on the face's controls (name, title, description, help text); the cab menu
+    // takes the record for its cabinet rows.
     virtual void applyComponentNames();
-    // Explicit keyboard order from `start`; returns the next free number.
+    // Explicit keyboard order from `start`: main knob, power, channel switch, effects switch, the two
+    // faders, the tool row (record, recording folder, metronome, tuner), the cab menu and the main
+    // menu. A missing switch leaves its number unused. Returns the next free number.
     virtual int setFocusOrder(int start);
+    // Gives the controls the numbers from `start` in this order; a null entry keeps its number unused.
+    // Returns the number after the last.
+    static int numberForFocus(int start, std::initializer_list<juce::Component*> controls);
     void closeOwnPopups() override;
     void setNotificationDotsVisible(bool visible) override;
     void mouseDown(const juce::MouseEvent& e) override;

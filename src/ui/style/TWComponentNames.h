@@ -1,58 +1,17 @@
 #pragma once
-// The accessible name, description and help text of every shared control, in one immutable record
-// shared through getSharedTWComponentNames (one instance per process while any widget holds it).
-#include <juce_gui_basics/juce_gui_basics.h>
+// The accessible name, description and help text of every shared control: the family's common record
+// and the shell's own popups, recorder and metronome, shared through getSharedTWComponentNames (one
+// instance per process while any widget holds it).
+#include "ui/style/UnidialComponentNames.h"
 
-#include <memory>
-
-struct ComponentTexts
+struct TWComponentNames : UnidialComponentNames
 {
-    juce::String name;
-    juce::String description;
-    juce::String helpText;
-
-    // setName, setDescription and setHelpText on the component.
-    void applyTo(juce::Component& component) const;
-};
-
-struct TWComponentNames
-{
-    const ComponentTexts close{"Close", "Close Window", "Press to close the current window."};
-    const ComponentTexts websiteLink{"Tarnwell Digital website", "Open the Tarnwell Digital website",
-                                     "Open the website to see the latest releases."};
-    const ComponentTexts mono{"Mono", "Mono mode", "Output audio as a mono signal."};
-    const ComponentTexts stereo{"Stereo", "Stereo mode",
-                                "Output audio as a stereo signal. Useful when input is two different DI signals "
-                                "in stereo."};
-    const ComponentTexts highQuality{"High", "High Quality", "Use highest quality audio processing"};
-    const ComponentTexts normalQuality{"Normal (low CPU)", "Normal Quality",
-                                       "Use normal quality for processing and lower the CPU use"};
     const ComponentTexts valuePopupsOn{"Value Popups on", "Enable Value Popups",
                                        "Enable Value Popups for all controls"};
     const ComponentTexts valuePopupsOff{"Value Popups off", "Disable Value Popups",
                                         "Disable Value Popups for all controls"};
-    const ComponentTexts ogg{"ogg", "Save as ogg", "Save recordings in ogg format"};
-    const ComponentTexts wav{"wav", "Save as wav", "Save recordings in wav format"};
-    const ComponentTexts recordingFolder{"Recording folder", "Pick recording folder",
-                                         "Choose where to save recordings"};
-    const ComponentTexts gateOn{"Gate On", "Enable gate", "Switches the input gate on"};
-    const ComponentTexts gateOff{"Gate off", "Disable gate", "Switches the input gate off"};
-    const ComponentTexts gateThreshold{"Gate Threshold", "Gate Threshold value",
-                                       "Set at which point the gate is activated. Left is more relaxed, right is more "
-                                       "aggressive."};
-    const ComponentTexts gateReset{"Gate Reset", "Reset gate to default",
-                                   "Resets the gate threshold to factory setting."};
-    const ComponentTexts mute{"Mute", "Mute output",
-                              "Mutes output to prevent feedback loop if I/O is not set up properly."};
-    const ComponentTexts inputOutput{"Input / Output", "Adjust input, output settings",
-                                     "Adjust input and output settings, sampling rate, and buffer size"};
-    const ComponentTexts settings{"Settings", "Adjust general settings", "Adjust general audio settings"};
-    const ComponentTexts gateSettings{"Gate Settings", "Adjust gate settings", "Set up input gate threshold"};
-    const ComponentTexts products{"See our products", "Check the latest releases from Tarnwell Digital",
-                                  "Open the Tarnwell Digital website in a new browser window."};
     const ComponentTexts userManual{"User Manual", "Open user manual",
                                     "Open the user manual in the default pdf reader."};
-    const ComponentTexts about{"About", "About window", "Genereal plugin information"};
 
     const ComponentTexts startRecording{"Start recording", "Start recording audio",
                                         "Press the 'rec' button to start recording the plugin audio. Press again to "

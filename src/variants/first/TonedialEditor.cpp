@@ -202,26 +202,33 @@ void TonedialEditor::setBackgroundAlpha(float alpha)
 void TonedialEditor::applyComponentNames()
 {
     TonedialEditorBase::applyComponentNames();
-    const ComponentTexts texts[] = {
-        {"Back Panel", "Show the back panel", "Turn the amplifier round to its delay and reverb."},
-        {"Pan", "Input pan", "Place the guitar between left and right in mono-to-stereo mode."},
-        {"Go To Eleven", "Go to eleven", "A lamp for those who need one more."}};
-    juce::Component* targets[] = {&backPanelButton, &panSlider, &goToElevenLamp};
-    for (size_t i = 0; i < std::size(texts); ++i)
-    {
-        texts[i].applyTo(*targets[i]);
-        targets[i]->setTitle(texts[i].name);
-    }
+    auto& back = backPanel;
+    const std::pair<const TitledComponentTexts*, juce::Component*> own[] = {
+        {&names->panKnob, &panSlider},
+        {&names->fxPanelButton, &backPanelButton},
+        {&names->reverbLabel, &back.reverbLabel},
+        {&names->reverbSwitch, &back.reverbLed},
+        {&names->reverbSizeKnob, &back.reverbSizeKnob},
+        {&names->reverbLevelKnob, &back.reverbLevelKnob},
+        {&names->delayLabel, &back.delayLabel},
+        {&names->delaySwitch, &back.delayLed},
+        {&names->delayTimeMs, &back.delayTimeKnob},
+        {&names->delayTimeNotes, &back.delayNoteKnob},
+        {&names->delayFeedback, &back.delayFeedbackKnob},
+        {&names->delayLevel, &back.delayLevelKnob},
+        {&names->delaySync, &back.syncSwitch},
+        {&names->delayPingPong, &back.pingPongSwitch}};
+    for (const auto& [texts, control] : own)
+        texts->applyTo(*control);
 }
 
 int TonedialEditor::setFocusOrder(int start)
 {
-    start = TonedialEditorBase::setFocusOrder(start);
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&panSlider, &backPanelButton})
-    {
-        c->setWantsKeyboardFocus(true);
-        c->setExplicitFocusOrder(start++);
-    }
+    auto& recorder = getRecorderControls();
+    start = numberForFocus(start,
+                           {&mainKnob, &powerSwitch, channelSwitch.get(), fxSwitch.get(), &backPanelButton, &inputFader,
+                            &outputFader, &panSlider, &recorder.startRecordingButton, &recorder.recordingFolderButton,
+                            &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
     return backPanel.setFocusOrder(start);
 }
 } // namespace first

@@ -3,6 +3,7 @@
 // the power, the pan knob (shown in mono-to-stereo mode), the go-to-eleven lamp, and the back panel
 // with the delay and reverb, reached through the sticker on the front. Message thread only.
 #include "editor/face/TonedialEditorBase.h"
+#include "ui/style/TonedialComponentNames.h"
 #include "variants/first/BackPanel.h"
 
 namespace first
@@ -33,7 +34,9 @@ protected:
     float layoutRatioX2() const override { return 0.305f * static_cast<float>(getWidth()); }
     float getToolbarY() const override { return 0.949f * static_cast<float>(getHeight()); }
     void setBackgroundAlpha(float alpha) override;
+    std::shared_ptr<const UnidialComponentNames> getComponentNames() const override { return names; }
     void applyComponentNames() override;
+    // The face's fourteen numbers from `start`, then the back panel's controls.
     int setFocusOrder(int start) override;
 
 private:
@@ -41,6 +44,7 @@ private:
     void effectsChanged();
 
     TonedialProcessor& kelvor;
+    std::shared_ptr<const TonedialComponentNames> names = getSharedTonedialComponentNames();
     EffectsSwitchState effects;
     SkinImage reflectionLeft, reflectionBottom;
     PanelSwitchButton backPanelButton;

@@ -94,25 +94,16 @@ void TonedialEditor::setBackgroundAlpha(float alpha)
 void TonedialEditor::applyComponentNames()
 {
     TonedialEditorBase::applyComponentNames();
-    const ComponentTexts pedal{"Pedal", "Pedal On/Off", "Switch the pedal on or off."};
-    const ComponentTexts mode{"Mode", "Switch between 4 modes (channels).", "Switch between 4 modes (channels)."};
-    for (auto [texts, target] : {std::pair{&pedal, channelSwitch.get()}, std::pair{&mode, fxSwitch.get()}})
-    {
-        texts->applyTo(*target);
-        target->setTitle(texts->name);
-    }
-    reverb.applyTexts();
+    // The reverb knob takes no accessibility title.
+    names->reverbKnob.applyTo(reverb.knob);
 }
 
 int TonedialEditor::setFocusOrder(int start)
 {
-    for (juce::Component* c : std::initializer_list<juce::Component*>{
-             &mainKnob, &powerSwitch, fxSwitch.get(), channelSwitch.get(), &inputFader, &outputFader, &reverb.knob,
-             &getTunerButton(), &cabButton, &menuButton})
-    {
-        c->setWantsKeyboardFocus(true);
-        c->setExplicitFocusOrder(start++);
-    }
-    return start;
+    auto& recorder = getRecorderControls();
+    return numberForFocus(start,
+                          {&mainKnob, &powerSwitch, fxSwitch.get(), channelSwitch.get(), &inputFader, &outputFader,
+                           &reverb.knob, &recorder.startRecordingButton, &recorder.recordingFolderButton,
+                           &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
 }
 } // namespace second

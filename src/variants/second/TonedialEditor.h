@@ -4,6 +4,7 @@
 // modes, the pedal switch engages the overdrive in front; the reverb knob and the hidden 11 are the
 // parts it shares with Ostrel. Message thread only.
 #include "editor/face/TonedialEditorBase.h"
+#include "ui/style/TonedialComponentNames.h"
 #include "variants/common/GoToElevenLamp.h"
 #include "variants/common/ReverbKnob.h"
 #include "variants/second/QlxSwitches.h"
@@ -34,11 +35,13 @@ protected:
     float layoutRatioX2() const override { return 0.31f * static_cast<float>(getWidth()); }
     float getToolbarY() const override { return 0.954f * static_cast<float>(getHeight()); }
     void setBackgroundAlpha(float alpha) override;
+    std::shared_ptr<const UnidialComponentNames> getComponentNames() const override { return names; }
     void applyComponentNames() override;
     int setFocusOrder(int start) override;
 
 private:
     SkinImage reflection;
+    std::shared_ptr<const TonedialComponentNames> names = getSharedTonedialComponentNames();
     ReverbKnob reverb;
     GoToElevenLamp goToEleven;
 };

@@ -87,22 +87,15 @@ void TonedialEditor::setBackgroundAlpha(float alpha)
 void TonedialEditor::applyComponentNames()
 {
     TonedialEditorBase::applyComponentNames();
-    const ComponentTexts channel{"Channel", "Switch between regular and jumped channels.",
-                                 "Switch between regular and jumped channels."};
-    channel.applyTo(*channelSwitch);
-    channelSwitch->setTitle(channel.name);
-    reverb.applyTexts();
+    // The reverb knob takes no accessibility title.
+    names->reverbKnob.applyTo(reverb.knob);
 }
 
 int TonedialEditor::setFocusOrder(int start)
 {
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&mainKnob, &powerSwitch, channelSwitch.get(),
-                                                                      &inputFader, &outputFader, &reverb.knob,
-                                                                      &getTunerButton(), &cabButton, &menuButton})
-    {
-        c->setWantsKeyboardFocus(true);
-        c->setExplicitFocusOrder(start++);
-    }
-    return start;
+    auto& recorder = getRecorderControls();
+    return numberForFocus(start, {&mainKnob, &powerSwitch, channelSwitch.get(), &inputFader, &outputFader, &reverb.knob,
+                                  &recorder.startRecordingButton, &recorder.recordingFolderButton,
+                                  &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
 }
 } // namespace third

@@ -4,6 +4,7 @@
 // second channel and lights the channel lamp beside the knob while the power is on; the reverb knob
 // and the hidden 11 are the parts it shares with QLX. Message thread only.
 #include "editor/face/TonedialEditorBase.h"
+#include "ui/style/TonedialComponentNames.h"
 #include "variants/common/GoToElevenLamp.h"
 #include "variants/common/ReverbKnob.h"
 #include "variants/third/TonedialProcessor.h"
@@ -32,11 +33,13 @@ protected:
     float getToolbarY() const override { return 0.959f * static_cast<float>(getHeight()); }
     // The light is the glow alone: the power switch's pictures carry none.
     void setBackgroundAlpha(float alpha) override;
+    std::shared_ptr<const UnidialComponentNames> getComponentNames() const override { return names; }
     void applyComponentNames() override;
     int setFocusOrder(int start) override;
 
 private:
     SkinImage powerGlow;
+    std::shared_ptr<const TonedialComponentNames> names = getSharedTonedialComponentNames();
     ReverbKnob reverb;
     GoToElevenLamp goToEleven;
 };
