@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/settings/SettingsManager.h"
 #include "editor/shell/EditorSizing.h"
+#include "ui/style/UnidialComponentNames.h"
 #include "ui/widgets/ValuePopups.h"
 
 namespace
@@ -11,7 +12,6 @@ constexpr int displayCheckEveryTicks = 15;
 constexpr float veilAlpha = 0.8f;
 constexpr float menuMinWidth = 180.0f, menuItemShareOfWidth = 0.17f, menuRightMargin = 0.01f;
 constexpr float aboutMinWidth = 800.0f, aboutShareOfWidth = 0.69f, aboutAspect = 0.68f, usableShare = 0.9f;
-const ComponentTexts tunerButtonTexts{"Tuner", "Open tuner window", "Opens a floating tuner window."};
 } // namespace
 
 TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality)
@@ -154,8 +154,9 @@ void TarnwellEditorBase::wireTuner()
     auto& engine = baseProcessor.getTunerEngine();
     auto& display = tunerPopup.getTuner();
     display.setReferencePitch(engine.referencePitch.load());
-    tunerButtonTexts.applyTo(tunerButton);
-    tunerButton.setTitle(tunerButtonTexts.name);
+    const auto& tunerTexts = getSharedUnidialComponentNames()->tuner;
+    tunerTexts.applyTo(tunerButton);
+    tunerButton.setTitle(tunerTexts.name);
     tunerButton.onClick = [this] { openTuner(); };
     tunerPopup.onOpen = [this, &engine, &display]
     {

@@ -81,13 +81,6 @@ ReverbKnob::~ReverbKnob()
     knob.setLookAndFeel(nullptr);
 }
 
-void ReverbKnob::applyTexts()
-{
-    const ComponentTexts texts{"Reverb", "Reverb knob", "Adjust the amount of reverb effect applied to the sound."};
-    texts.applyTo(knob);
-    knob.setTitle(texts.name);
-}
-
 void ReverbKnob::place(float w, float h, const Placement& p)
 {
     const float s = p.side * w, cx = p.centreX * w, cy = p.centreY * h;

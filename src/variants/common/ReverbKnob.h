@@ -36,7 +36,6 @@ public:
     ~ReverbKnob();
 
     void place(float editorWidth, float editorHeight, const Placement& placement);
-    void applyTexts();
 
     PopupLabelSlider knob;
     TWSliderValueLabel bubble;
