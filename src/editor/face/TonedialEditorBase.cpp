@@ -4,6 +4,8 @@
 #include "editor/shell/EditorSizing.h"
 #include "ui/style/AssetLoaders.h"
 
+#include <utility>
+
 namespace
 {
 constexpr float valueFontScale = 0.75f;
@@ -20,7 +22,7 @@ juce::var peakOf(const juce::ValueTree& tree, const char* name)
 TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     : TarnwellEditorBase(p, true, true),
       openingWidth(p.getUiWidth()),
-      config(cfg),
+      config(std::move(cfg)),
       parameters(p.getParameterState()),
       fonts(getSharedTWFonts(product)),
       background("Background", skin::decodeAsset(product, config.backgroundAsset)),
