@@ -6,8 +6,9 @@ struct CabMenuTest : EditorFixture
 {
     CabMenuTest()
     {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("cab-menu-test");
-        folder.deleteRecursively();
+        // A folder of its own: test programs of several builds run at once.
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("cab-menu-test", "", false);
         folder.createDirectory();
         for (auto name : {"b.wav", "a.wav", "C.WAV"})
             writeImpulseResponse(folder.getChildFile(name), 0.05);
