@@ -97,7 +97,7 @@ def drive_plot(rows):
     large = [(key, f) for key, f in rows if key[1] == 48]
     fig, axes = plt.subplots(1, 2, figsize=(11, 4.4), sharey=True)
     for ax, pedal in zip(axes, (False, True)):
-        chosen = [(key, f) for key, f in large if (("pedal" in key[0]) == pedal)]
+        chosen = [(key, f) for key, f in large if key[0].endswith("_pedal") == pedal]
         for index, ((role, _, _), f) in enumerate(chosen):
             colour = plt.cm.tab10(index % 10)
             ax.plot(DRIVE_KNOBS, f["drive_circuit"], "-", color=colour, label=role)
