@@ -4,7 +4,7 @@
 -- saved and reloaded session has the same value and the same level. It prints "passed" last.
 local folder, name = os.getenv("SESSION_DIR"), os.getenv("PLUGIN")
 local settleMicroseconds = 1500000 -- past the plug-in's power fade and the meter's fall
-local audibleDb = -40               -- the sine at its defaults comes through far louder
+local audibleDb = -60               -- silence reads about -130 dB; the quiet sine comes through far louder
 local changedDb = 3                 -- the volume change must move the level at least this much
 local sameDb = 0.5                  -- a reloaded session plays within this of the saved one
 local volumeName = "Output Volume"
