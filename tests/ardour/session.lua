@@ -45,6 +45,11 @@ assert(track:add_processor_by_index(plugin, 0, nil, true) == 0, "cannot insert "
 local defaultDb = level(track)
 print("defaults", defaultDb)
 assert(defaultDb == defaultDb and defaultDb > audibleDb and defaultDb < 60, "no sound at the defaults")
+-- The sine is steady, so is the sound: a level that only falls is the meter's decay after the sound
+-- stopped, and would let the volume step below pass without the volume doing anything.
+local heldDb = level(track)
+print("held", heldDb)
+assert(math.abs(heldDb - defaultDb) <= sameDb, "the sound does not hold at the defaults")
 
 local volume = parameterIndex(plugin, volumeName)
 local before = ARDOUR.LuaAPI.get_processor_param(plugin, volume)
