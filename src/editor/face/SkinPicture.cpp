@@ -1,6 +1,6 @@
 #include "editor/face/SkinPicture.h"
 
-#include "kit/image/lanczos_resizer.h"
+#include "editor/shell/ImageResampling.h"
 
 #include <mutex>
 
@@ -9,43 +9,6 @@ namespace skin
 namespace
 {
 constexpr int maxCachedFrames = 24; // resampled knob frames kept a strip
-}
-
-juce::Image resizeImage(const juce::Image& source, int width, int height)
-{
-    int channels = 0, alpha = kit::image::LanczosResizer::noAlphaChannel;
-    switch (source.getFormat())
-    {
-    case juce::Image::ARGB:
-        channels = 4;
-        alpha = 3; // JUCE keeps ARGB as B, G, R, A bytes (premultiplied)
-        break;
-    case juce::Image::RGB:
-        channels = 3;
-        break;
-    case juce::Image::SingleChannel:
-        channels = 1;
-        break;
-    default:
-        return {};
-    }
-    if (width <= 0 || height <= 0)
-        return {};
-    juce::Image result(source.getFormat(), width, height, false, juce::SoftwareImageType());
-    const juce::Image::BitmapData in(source, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData out(result, juce::Image::BitmapData::writeOnly);
-    // Packed rows: the resizer reads `channels` interleaved bytes a pixel.
-    std::vector<std::uint8_t> packedIn((size_t)(source.getWidth() * source.getHeight() * channels));
-    std::vector<std::uint8_t> packedOut((size_t)(width * height * channels));
-    for (int y = 0; y < source.getHeight(); ++y)
-        std::memcpy(packedIn.data() + (size_t)(y * source.getWidth() * channels), in.getLinePointer(y),
-                    (size_t)(source.getWidth() * channels));
-    const kit::image::LanczosResizer resizer({source.getWidth(), source.getHeight()}, {width, height});
-    resizer.resize(packedIn.data(), source.getWidth() * channels, packedOut.data(), width * channels, channels, alpha);
-    for (int y = 0; y < height; ++y)
-        std::memcpy(out.getLinePointer(y), packedOut.data() + (size_t)(y * width * channels),
-                    (size_t)(width * channels));
-    return result;
 }
 
 juce::Image decodeAsset(const tonedial::ProductInfo& product, const char* assetName)
@@ -142,7 +105,7 @@ void SkinPicture::draw(juce::Graphics& g, juce::Rectangle<float> area, float opa
     pool->addJob(
         [job, image, wanted]
         {
-            auto result = resizeImage(image, wanted.x, wanted.y);
+            auto result = resampleImage(image, wanted.x, wanted.y);
             {
                 const juce::ScopedLock hold(job->lock);
                 job->scaled = result;

@@ -17,9 +17,6 @@
 
 namespace skin
 {
-// Lanczos resampling of 8-bit ARGB, RGB or single-channel images; an invalid image for other formats.
-juce::Image resizeImage(const juce::Image& source, int width, int height);
-
 // The embedded picture of that asset name, decoded afresh (not cached), or a null image.
 juce::Image decodeAsset(const tonedial::ProductInfo& product, const char* assetName);
 

@@ -3,6 +3,7 @@
 #include "core/parameters/ParameterIds.h"
 #include "core/settings/SettingsManager.h"
 #include "editor/shell/EditorSizing.h"
+#include "editor/shell/ImageResampling.h"
 #include "ui/style/UnidialComponentNames.h"
 #include "ui/widgets/ValuePopups.h"
 
@@ -154,6 +155,7 @@ void TarnwellEditorBase::wireTuner()
     auto& engine = baseProcessor.getTunerEngine();
     auto& display = tunerPopup.getTuner();
     display.setReferencePitch(engine.referencePitch.load());
+    display.resampleForDrawing = resampleImage;
     const auto& tunerTexts = getSharedUnidialComponentNames()->tuner;
     tunerTexts.applyTo(tunerButton);
     tunerButton.setTitle(tunerTexts.name);

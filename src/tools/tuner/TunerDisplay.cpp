@@ -207,13 +207,13 @@ void TunerComponent::paint(juce::Graphics& g)
     const float pixels = g.getInternalContext().getPhysicalPixelScaleFactor();
     const int width = juce::roundToInt(backgroundBounds.getWidth() * pixels);
     const int height = juce::roundToInt(backgroundBounds.getHeight() * pixels);
-    if ((float)backgroundImage.getWidth() < shrinkWorthResampling * (float)width)
+    if (!resampleForDrawing || (float)backgroundImage.getWidth() < shrinkWorthResampling * (float)width)
     {
         g.drawImage(backgroundImage, backgroundBounds, juce::RectanglePlacement::stretchToFit);
         return;
     }
     if (shrunkBackground.getWidth() != width || shrunkBackground.getHeight() != height)
-        shrunkBackground = resizedForDrawing(backgroundImage, width, height);
+        shrunkBackground = resampleForDrawing(backgroundImage, width, height);
     g.drawImage(shrunkBackground, backgroundBounds, juce::RectanglePlacement::stretchToFit);
 }
 

@@ -33,6 +33,9 @@ public:
 
     std::function<void(bool)> onMuteChanged = [](bool) {};
     std::function<void(float)> onReferencePitchChanged = [](float) {};
+    // Resamples the background to the pixel size it is drawn at when that is far below its own (the
+    // editor supplies its Lanczos resampler); without one the graphics context scales it.
+    std::function<juce::Image(const juce::Image&, int, int)> resampleForDrawing;
 
     // A detector result in Hz, or a negative value for none.
     void setPitch(float frequency);

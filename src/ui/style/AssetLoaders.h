@@ -15,11 +15,6 @@ std::unique_ptr<juce::Drawable> getAssetDrawable(const tonedial::ProductInfo& pr
 // product and the name; a null image when it is missing or does not decode.
 juce::Image getAssetImage(const tonedial::ProductInfo& product, const char* assetName);
 
-// `source` resampled to width x height pixels with a Lanczos kernel, so that a picture drawn much
-// smaller than it was made keeps fine lines and small lettering instead of aliasing; null for an empty
-// size or an unknown pixel format. Any thread; it allocates.
-juce::Image resizedForDrawing(const juce::Image& source, int width, int height);
-
 // The kit's own bitmap icons.
 enum class TWCoreImage
 {
