@@ -11,6 +11,17 @@ const HostType& hostType()
     static const HostType cached; // classified once a process, thread-safely
     return cached;
 }
+
+// Ardour 7 accepts a mono arrangement of a bus yet goes on passing both channels of it, which JUCE's
+// wrapper answers with silence. Kept stereo, the bus carries a mono track on its left channel. Its
+// headless session tool has another file name than the application, inside Ardour's own folder.
+bool hostKeepsStereoBuses()
+{
+    static const bool ardour =
+        hostType().isArdour() ||
+        juce::File(HostType::getHostPath()).getParentDirectory().getFileName().startsWithIgnoreCase("ardour");
+    return ardour;
+}
 } // namespace
 
 TarnwellProcessorBase::TarnwellProcessorBase(juce::AudioProcessorValueTreeState& parameters,
@@ -63,6 +74,8 @@ void TarnwellProcessorBase::numChannelsChanged()
 bool TarnwellProcessorBase::isBusesLayoutSupported(const BusesLayout& layout) const
 {
     if (wrapperType == wrapperType_AAX && layout.getMainInputChannels() > layout.getMainOutputChannels())
+        return false;
+    if (hostKeepsStereoBuses() && (layout.getMainInputChannels() == 1 || layout.getMainOutputChannels() == 1))
         return false;
     return layout.getMainInputChannels() <= 2 && layout.getMainOutputChannels() <= 2;
 }

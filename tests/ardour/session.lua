@@ -1,9 +1,11 @@
 -- Run by check.sh through Ardour's headless Lua session tool, once a product. Ardour's dummy audio
--- engine plays a steady sine into a mono track with the plug-in on it (mono in, stereo out). The script
--- checks that sound comes through at its defaults, that moving the output volume changes it, and that a
--- saved and reloaded session has the same value and the same level. It prints "passed" last.
+-- engine plays a steady 1 kHz sine into a mono track with the plug-in on it (one input, two outputs).
+-- The script checks that sound comes through at its defaults, that moving the output volume changes
+-- it, and that a saved and reloaded session has the same value and the same level. It prints "passed"
+-- last.
 local folder, name = os.getenv("SESSION_DIR"), os.getenv("PLUGIN")
 local settleMicroseconds = 1500000 -- past the plug-in's power fade and the meter's fall
+local readings, readingMicroseconds = 8, 250000
 local audibleDb = -60               -- silence reads about -130 dB; the quiet sine comes through far louder
 local changedDb = 3                 -- the volume change must move the level at least this much
 local sameDb = 0.5                  -- a reloaded session plays within this of the saved one
@@ -12,15 +14,21 @@ local volumeName = "Output Volume"
 local function startEngine()
   local backend = AudioEngine:set_backend("None (Dummy)", "", "")
   assert(backend, "no dummy audio engine")
-  backend:set_device_name("Sine Wave")
+  backend:set_device_name("Sine Wave 1K, 1/3 Oct")
 end
 
--- The track's peak in dB on its first audio output, once the sound has settled. The plug-in takes and
+-- The track's loudest peak in dB on its first audio output over two seconds, once the sound has
+-- settled: the delay's modulated repeats move a single reading by a decibel. The plug-in takes and
 -- gives MIDI too, and the meter lists MIDI channels before audio ones.
 local function level(track)
   ARDOUR.LuaAPI.usleep(settleMicroseconds)
   local midiChannels = track:peak_meter():input_streams():n_midi()
-  return track:peak_meter():meter_level(midiChannels, ARDOUR.MeterType.MeterPeak)
+  local loudest = -math.huge
+  for _ = 1, readings do
+    ARDOUR.LuaAPI.usleep(readingMicroseconds)
+    loudest = math.max(loudest, track:peak_meter():meter_level(midiChannels, ARDOUR.MeterType.MeterPeak))
+  end
+  return loudest
 end
 
 local function parameterIndex(insert, label)
