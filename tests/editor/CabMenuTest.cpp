@@ -10,7 +10,7 @@ struct CabMenuTest : EditorFixture
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
                      .getNonexistentChildFile("cab-menu-test", "", false);
         folder.createDirectory();
-        for (auto name : {"b.wav", "a.wav", "C.WAV"})
+        for (auto name : {"b.wav", "a.wav", "C.WAV", "d.Wav"})
             writeImpulseResponse(folder.getChildFile(name), 0.05);
         folder.getChildFile("notes.txt").replaceWithText("not an impulse response");
     }
@@ -54,15 +54,16 @@ TEST_F(CabMenuTest, TheFolderIsListedSortedAndTriedWithTheListOpen)
     EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::custom);
     editor().openCabMenu();
     auto& panel = editor().getCabPanel();
-    ASSERT_EQ(panel.getListedFiles().size(), 3);
+    ASSERT_EQ(panel.getListedFiles().size(), 4) << "\".wav\" in any letter case";
     EXPECT_EQ(panel.getListedFiles()[0].getFileName(), "a.wav");
     EXPECT_EQ(panel.getListedFiles()[2].getFileName(), "C.WAV");
+    EXPECT_EQ(panel.getListedFiles()[3].getFileName(), "d.Wav");
 
     clickRow(rowOf("a"));
     EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile("a.wav").getFullPathName());
     EXPECT_TRUE(panel.isVisible());
     panel.keyPressed(juce::KeyPress(juce::KeyPress::upKey)); // from the first to the last
-    EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile("C.WAV").getFullPathName());
+    EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile("d.Wav").getFullPathName());
     panel.keyPressed(juce::KeyPress(juce::KeyPress::downKey)); // and round to the first
     EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile("a.wav").getFullPathName());
     EXPECT_TRUE(panel.isVisible());
@@ -91,4 +92,24 @@ TEST_F(CabMenuTest, ARefusedFileKeepsTheChoiceAndShowsItsMessageOnce)
     EXPECT_TRUE(popup.getMessage().startsWith("Unable to load external IR: ") ||
                 popup.getMessage() == "Couldn't read file")
         << popup.getMessage();
+}
+
+TEST_F(CabMenuTest, TheMessageNamesTheRefusedFileNotThePlayingOne)
+{
+    editor().loadExternalIR(folder.getChildFile("a.wav"));
+    auto& popup = editor().getMessagePopup();
+    editor().loadExternalIR(folder.getChildFile("gone.wav"));
+    editor().timerCallback();
+    EXPECT_EQ(popup.getMessage(), "Unable to load external IR: gone.wav");
+    EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile("a.wav").getFullPathName());
+}
+
+TEST_F(CabMenuTest, AChosenFileThatNoFormatReadsIsAnUnsupportedType)
+{
+    editor().chooseCab(cabchoice::cab2);
+    editor().loadChosenFile(folder.getChildFile("notes.txt"));
+    EXPECT_TRUE(editor().getMessagePopup().isVisible());
+    EXPECT_EQ(editor().getMessagePopup().getMessage(), "Unsupported file type");
+    EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::cab2);
+    EXPECT_TRUE(editor().getVeil().isVisible());
 }

@@ -59,6 +59,44 @@ TEST_F(EditorFixture, ClicksWithCtrlHeldChangeNothing)
     EXPECT_EQ(power.getValue(), before);
 }
 
+TEST_F(EditorFixture, DraggingASwitchThrowsItByWhereThePointerEnds)
+{
+    auto& power = parameter(ids::power.getParamID());
+    auto& lever = editor().getPowerSwitch();
+    const auto b = lever.getFloatBounds();
+    const juce::Point<float> low{b.getCentreX(), b.getBottom() - 2.0f}, high{b.getCentreX(), b.getY() + 2.0f};
+    for (auto [from, to, expected] : {std::tuple{high, low, 0.0f}, {low, high, 1.0f}, {low, low, 0.0f}})
+    {
+        power.setValueNotifyingHost(1.0f - expected);
+        drag(lever, from, to);
+        EXPECT_EQ(power.getValue(), expected) << "the release after the drag toggles nothing more";
+    }
+
+    auto& pedal = parameter(ids::channel.getParamID());
+    auto& pedalSwitch = *editor().getChannelSwitch();
+    pedal.setValueNotifyingHost(0.0f);
+    pedalSwitch.setEnabled(false);
+    const auto p = pedalSwitch.getFloatBounds();
+    drag(pedalSwitch, {p.getCentreX(), p.getBottom() - 2.0f}, {p.getCentreX(), p.getY() + 2.0f});
+    EXPECT_EQ(pedal.getValue(), 0.0f) << "a disabled switch stays put";
+}
+
+TEST_F(EditorFixture, TheHostLearnsWhichParameterAControlStandsFor)
+{
+    auto& back = editor().getBackPanel();
+    const std::pair<juce::Component*, juce::String> controls[] = {
+        {&editor().getMainKnob(), ids::ampGain.getParamID()},
+        {&editor().getGateWindow().getPage().getThresholdSlider(), ids::gateThreshold.getParamID()},
+        {&editor().getPanSlider(), "pan"},
+        {&back.delayNoteKnob, "Delay-Note"},
+        {&back.reverbLabel, ids::reverbOn.getParamID()},
+        {&back.pingPongSwitch, "Delay-Ping-Pong"}};
+    for (auto [control, id] : controls)
+        EXPECT_EQ(editor().getControlParameterIndex(*control), parameter(id).getParameterIndex()) << id;
+    EXPECT_EQ(editor().getControlParameterIndex(editor().getCabButton()), -1);
+    EXPECT_EQ(editor().getControlParameterIndex(editor().getMeter(0)), -1);
+}
+
 TEST_F(EditorFixture, AutomationMovesTheControls)
 {
     auto& gain = parameter(ids::ampGain.getParamID());

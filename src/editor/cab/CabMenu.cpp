@@ -66,14 +66,13 @@ void CabMenuPanel::showChoice(int choice, const juce::File& customFile)
         files.clear();
         if (customFile.getParentDirectory().isDirectory() && customFile != juce::File())
         {
-            files = customFile.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.wav;*.WAV");
+            // ".wav" in any letter case, also where file names are case-sensitive.
+            for (const auto& file : customFile.getParentDirectory().findChildFiles(juce::File::findFiles, false))
+                if (file.getFileExtension().equalsIgnoreCase(".wav"))
+                    files.add(file);
             std::sort(files.begin(), files.end(),
                       [](const juce::File& a, const juce::File& b)
                       { return a.getFileName().compareIgnoreCase(b.getFileName()) < 0; });
-            // On file systems that tell the two patterns apart a file may be found twice.
-            for (int i = files.size() - 1; i > 0; --i)
-                if (files[i] == files[i - 1])
-                    files.remove(i);
         }
     }
     repaint();

@@ -29,6 +29,25 @@ void SkinImage::paint(juce::Graphics& g)
     picture.draw(g, getFloatBounds(), opacity);
 }
 
+void SkinToggleButton::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!e.mouseWasDraggedSinceMouseDown() || !isEnabled())
+        return;
+    const auto area = getFloatBounds();
+    setToggleState(area.getY() + 0.5f * area.getHeight() > static_cast<float>(e.y), juce::sendNotification);
+}
+
+void SkinToggleButton::mouseUp(const juce::MouseEvent& e)
+{
+    if (!e.mouseWasDraggedSinceMouseDown())
+    {
+        FloatPrecisionToggleButton::mouseUp(e);
+        return;
+    }
+    // The press left the button down; the drag already did what the release would.
+    setState(isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
+}
+
 ImageToggleButton::ImageToggleButton(const juce::String& name, juce::Image onImage, juce::Image offImage)
 {
     setName(name);

@@ -23,8 +23,18 @@ private:
     float opacity = 1.0f;
 };
 
+// The amp's switches and levers. A click toggles (not with Ctrl held, see FloatPrecision.h). A drag
+// throws the switch by where the pointer is: above the middle of its picture on, at or below it off,
+// whatever the modifier keys; the release after a drag does nothing more. A disabled one stays put.
+class SkinToggleButton : public FloatPrecisionToggleButton
+{
+public:
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+};
+
 // A toggle drawn with one picture a state: the silver switches, sync and ping-pong.
-class ImageToggleButton : public FloatPrecisionToggleButton
+class ImageToggleButton : public SkinToggleButton
 {
 public:
     ImageToggleButton(const juce::String& name, juce::Image onImage, juce::Image offImage);
@@ -46,7 +56,7 @@ private:
 };
 
 // The power lever. On: the lever up unlit, with the lit picture over it at fadeAlpha. Off: the lever down.
-class FadeablePowerSwitch : public FloatPrecisionToggleButton
+class FadeablePowerSwitch : public SkinToggleButton
 {
 public:
     FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit);

@@ -12,6 +12,7 @@ constexpr float valueFontScale = 0.75f;
 constexpr float bubbleWidthRatio = 1.76f, bubbleGapRatio = 0.2f;
 constexpr float cabRowShareOfWidth = 0.10666666f;
 constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
+constexpr int gainKnobDragPixels = 600;
 
 juce::var peakOf(const juce::ValueTree& tree, const char* name)
 {
@@ -45,6 +46,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       guiState(p.getGuiState())
 {
     juce::Logger::writeToLog("TonedialEditorBase constructor");
+    audioFormats.registerBasicFormats();
     if (!config.freeSizing)
         supportedSizes =
             sizing::computeSupportedSizes(designWidth, config.designHeight, config.minWidth, config.maxWidth);
@@ -73,6 +75,8 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
                                                  "Effects", skin::decodeAsset(product, config.fxSwitchOnAsset),
                                                  skin::decodeAsset(product, config.fxSwitchOffAsset))));
     addAndMakeVisible(mainKnob);
+    // A slow drag: the whole range of the big knob takes 600 pixels, so a gain can be set finely.
+    mainKnob.setMouseDragSensitivity(gainKnobDragPixels);
     for (auto& meter : meters)
         addAndMakeVisible(*(meter = std::make_unique<LevelMeter>()));
     for (auto* label : {&inputLabel, &outputLabel})
@@ -148,7 +152,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
             [safe = juce::Component::SafePointer<TonedialEditorBase>(this)](const juce::FileChooser& chooser)
             {
                 if (safe != nullptr && chooser.getResult() != juce::File())
-                    safe->loadExternalIR(chooser.getResult());
+                    safe->loadChosenFile(chooser.getResult());
             });
     };
     messagePopup.onOpen = [this] { setPopupOpenFlag(ownPopupBit, true), setVeilVisible(true); };
@@ -200,13 +204,19 @@ int TonedialEditorBase::getControlParameterIndex(juce::Component& c)
         {&mainKnob, &tonedial::ids::ampGain},
         {&inputFader, &tonedial::ids::inputVolume},
         {&outputFader, &tonedial::ids::outputVolume},
+        {&getGateWindow().getPage().getThresholdSlider(), &tonedial::ids::gateThreshold},
         {&powerSwitch, &tonedial::ids::power},
         {channelSwitch.get(), &tonedial::ids::channel}};
     for (auto [control, id] : controls)
         if (control == &c)
-            if (auto* parameter = parameters.getParameter(id->getParamID()))
-                return parameter->getParameterIndex();
+            return parameterIndexOf(*id);
     return -1;
+}
+
+int TonedialEditorBase::parameterIndexOf(const juce::ParameterID& id)
+{
+    auto* parameter = parameters.getParameter(id.getParamID());
+    return parameter != nullptr ? parameter->getParameterIndex() : -1;
 }
 
 void TonedialEditorBase::fitSizeToDisplay()
@@ -387,8 +397,12 @@ void TonedialEditorBase::showCustomIrErrors()
 {
     const auto& errors = baseProcessor.getCustomIrErrors();
     juce::String text;
+    // A file the editor offered and the processor refused is named; otherwise the processor's own
+    // path is the one that failed (a project's impulse response reloaded on opening).
+    const auto failedName =
+        refusedIrName.isNotEmpty() ? refusedIrName : juce::File(baseProcessor.getCustomIRPath()).getFileName();
     if (errors.fileMissing.load())
-        text = "Unable to load external IR: " + juce::File(baseProcessor.getCustomIRPath()).getFileName();
+        text = "Unable to load external IR: " + failedName;
     else if (errors.fileUnreadable.load())
         text = "Couldn't read file";
     else if (errors.fileTooLong.load())
@@ -396,6 +410,7 @@ void TonedialEditorBase::showCustomIrErrors()
     if (text.isEmpty())
         return;
     baseProcessor.clearCustomIrErrors();
+    refusedIrName.clear();
     showMessage(text);
 }
 
@@ -464,8 +479,21 @@ void TonedialEditorBase::loadExternalIR(const juce::File& file)
     juce::Logger::writeToLog("Loading external IR (base editor): " + file.getFullPathName());
     if (file.getFullPathName() != baseProcessor.getCustomIRPath() &&
         !baseProcessor.setCustomIRPath(file.getFullPathName()))
-        return; // the timer shows the error
+    {
+        refusedIrName = file.getFileName(); // the timer shows the error
+        return;
+    }
     chooseCab(cabchoice::custom);
+}
+
+void TonedialEditorBase::loadChosenFile(const juce::File& file)
+{
+    if (std::unique_ptr<juce::AudioFormatReader>(audioFormats.createReaderFor(file)) == nullptr)
+    {
+        showMessage("Unsupported file type");
+        return;
+    }
+    loadExternalIR(file);
 }
 
 void TonedialEditorBase::refreshCabParts()

@@ -82,6 +82,8 @@ public:
     // The one-message popup: shows the text over the veil.
     void showMessage(const juce::String& text);
     void loadExternalIR(const juce::File& file);
+    // A file picked in the chooser: one that no audio format reads is refused with a message.
+    void loadChosenFile(const juce::File& file);
     void chooseCab(int choice);
     void openCabMenu();
     void closeCabMenu();
@@ -104,6 +106,8 @@ public:
     void timerCallback() override;
 
 protected:
+    // The index of a parameter of this processor, or -1 when it has none of that ID.
+    int parameterIndexOf(const juce::ParameterID& id);
     // Design units to editor pixels.
     juce::Rectangle<float> design(float x, float y, float w, float h) const;
     void placeDesign(FloatPrecisionPositioner& c, float x, float y, float w, float h) const;
@@ -162,6 +166,7 @@ protected:
     CabMenuPanel cabPanel;
     InfoPopupWindow messagePopup;
     std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::AudioFormatManager audioFormats;
     juce::TooltipWindow tooltipWindow{this, tooltipDelayMs};
 
     bool inputStereo = false, outputStereo = true;
@@ -184,4 +189,6 @@ private:
     void showCustomIrErrors();
     void refreshCabParts();
     juce::ValueTree guiState;
+    // The file of the last refused load, named by the error message; empty once it was shown.
+    juce::String refusedIrName;
 };

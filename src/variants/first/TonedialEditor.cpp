@@ -1,5 +1,6 @@
 #include "variants/first/TonedialEditor.h"
 
+#include "core/parameters/ParameterIds.h"
 #include "dsp/delay/MaxonDelayProcessor.h"
 #include "dsp/panner/PannerProcessor.h"
 
@@ -190,6 +191,29 @@ void TonedialEditor::layoutControls()
     const float lh = 0.0285f * H;
     panLabel.setBoundsFloat(0.51f * W + 0.43f * lh, 0.9545f * H - lh / 2, 3 * lh, lh);
     panLabel.setFont(fonts->medium.withHeight(lh * 0.8f));
+}
+
+int TonedialEditor::getControlParameterIndex(juce::Component& c)
+{
+    auto& back = backPanel;
+    const std::pair<juce::Component*, const juce::ParameterID*> own[] = {
+        {&panSlider, &tw::PannerProcessor::panParameterId},
+        {&back.reverbLevelKnob, &tonedial::ids::reverbLevel},
+        {&back.reverbSizeKnob, &tonedial::ids::reverbSize},
+        {&back.delayTimeKnob, &tw::delayIds::time},
+        {&back.delayNoteKnob, &tw::delayIds::note},
+        {&back.delayFeedbackKnob, &tw::delayIds::feedback},
+        {&back.delayLevelKnob, &tw::delayIds::level},
+        {&back.syncSwitch, &tw::delayIds::sync},
+        {&back.pingPongSwitch, &tw::delayIds::pingPong},
+        {&back.reverbLed, &tonedial::ids::reverbOn},
+        {&back.reverbLabel, &tonedial::ids::reverbOn},
+        {&back.delayLed, &tw::delayIds::on},
+        {&back.delayLabel, &tw::delayIds::on}};
+    for (auto [control, id] : own)
+        if (control == &c)
+            return parameterIndexOf(*id);
+    return TonedialEditorBase::getControlParameterIndex(c);
 }
 
 void TonedialEditor::setBackgroundAlpha(float alpha)

@@ -26,6 +26,8 @@ public:
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
     void updatePanVisibility();
     void showBackPanel(bool back);
+    // The face's controls, then the pan knob's and the back panel's parameters.
+    int getControlParameterIndex(juce::Component& component) override;
 
 protected:
     void layoutControls() override;
