@@ -147,3 +147,35 @@ TEST(MetronomeControls, BeatsAreClampedByTheOwnerAndPlayStartsTheEngine)
     EXPECT_FALSE(f.engine->isPlaying());
     EXPECT_TRUE(controls.popup.playButton.isVisible());
 }
+
+TEST(MetronomeControls, PopupKeysTapAndStepTheTempoAndNamedKeysDoNothing)
+{
+    EngineFixture f;
+    MetronomeControls controls(uitest::product(), f.engine.get());
+    juce::Component editor;
+    controls.addTo(editor);
+    auto& popup = controls.popup;
+    popup.bpmSlider.setValue(125, juce::sendNotificationSync);
+    uitest::runMessageLoopFor(20); // the tempo's echo through the number above the slider
+
+    const auto ctrl = juce::ModifierKeys::ctrlModifier;
+    const std::tuple<juce::KeyPress, bool, int> keys[] = {
+        {juce::KeyPress('-'), true, 115},
+        {juce::KeyPress('-', ctrl, 0), true, 114},
+        {juce::KeyPress(juce::KeyPress::numberPadSubtract), true, 104},
+        {juce::KeyPress('='), true, 114},
+        {juce::KeyPress('=', ctrl, 0), true, 115},
+        {juce::KeyPress(juce::KeyPress::leftKey), false, 115},
+        {juce::KeyPress(juce::KeyPress::rightKey), false, 115},
+        {juce::KeyPress(juce::KeyPress::insertKey), false, 115}};
+    for (const auto& [key, handled, bpm] : keys)
+    {
+        EXPECT_EQ(popup.keyPressed(key), handled) << key.getTextDescription();
+        uitest::runMessageLoopFor(20);
+        EXPECT_EQ((int)popup.bpmSlider.getValue(), bpm) << key.getTextDescription();
+    }
+    EXPECT_EQ(f.engine->tapCount.load(), 0) << "no named key taps";
+    EXPECT_TRUE(popup.keyPressed(juce::KeyPress('t')));
+    uitest::runMessageLoopFor(20);
+    EXPECT_EQ(f.engine->tapCount.load(), 1);
+}

@@ -171,13 +171,18 @@ void MetronomePopupWindow::showPlayButton()
 bool MetronomePopupWindow::keyPressed(const juce::KeyPress& key)
 {
     constexpr int coarseStep = 10, fineStep = 1;
-    const auto text = key.getTextDescription().toLowerCase();
+    // The key's own character counts, with any modifier and on the number pad too; named keys whose
+    // descriptions end in the same letter ("cursor left", "cursor right", "insert") do nothing.
+    const auto text = key.getTextDescription()
+                          .toLowerCase()
+                          .fromLastOccurrenceOf(" + ", false, false)
+                          .fromLastOccurrenceOf("numpad ", false, false);
     const int step = key.getModifiers().isCtrlDown() ? fineStep : coarseStep;
-    if (text.endsWith("t"))
+    if (text == "t")
         tapTempoButton.triggerClick();
-    else if (text.endsWith("-"))
+    else if (text == "-")
         bpmSlider.setValue((int)(bpmSlider.getValue() - step), juce::sendNotificationAsync);
-    else if (text.endsWith("="))
+    else if (text == "=")
         bpmSlider.setValue((int)(bpmSlider.getValue() + step), juce::sendNotificationAsync);
     else
         return false;
