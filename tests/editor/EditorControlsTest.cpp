@@ -116,9 +116,11 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     juce::MemoryBlock saved;
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.8f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.1f);
+    editor().chooseCab(cabchoice::cab3);
     processor.getStateInformation(saved);
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.2f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.9f);
+    editor().chooseCab(cabchoice::noCab);
     pumpMessages(50);
 
     processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
@@ -127,6 +129,8 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     auto& fader = editor().getInputFader();
     EXPECT_NEAR(knob.valueToProportionOfLength(knob.getValue()), 0.1, 1e-3);
     EXPECT_NEAR(fader.valueToProportionOfLength(fader.getValue()), 0.8, 1e-3);
+    editor().timerCallback();
+    EXPECT_EQ(editor().getCabButton().getShownChoice(), cabchoice::cab3) << "the cab button shows what plays";
 }
 
 // The fade is stepped by hand here: no message loop runs, so only these ticks happen.

@@ -33,6 +33,9 @@ CabMenuButton::CabMenuButton(const tonedial::ProductInfo& info) : product(info)
 
 void CabMenuButton::showChoice(int choice)
 {
+    if (choice == shownChoice)
+        return;
+    shownChoice = choice;
     normal = getAssetDrawable(product, buttonAsset(choice, false));
     hover = getAssetDrawable(product, buttonAsset(choice, true));
     repaint();

@@ -23,11 +23,13 @@ class CabMenuButton : public FloatPrecisionToggleButton
 public:
     CabMenuButton(const tonedial::ProductInfo& product);
     void showChoice(int choice);
+    int getShownChoice() const noexcept { return shownChoice; }
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
     const tonedial::ProductInfo& product;
     std::unique_ptr<juce::Drawable> normal, hover;
+    int shownChoice = -1;
 };
 
 class CabMenuPanel : public FloatPrecisionComponent

@@ -13,6 +13,7 @@ constexpr float bubbleWidthRatio = 1.76f, bubbleGapRatio = 0.2f;
 constexpr float cabRowShareOfWidth = 0.10666666f;
 constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
 constexpr int gainKnobDragPixels = 600;
+constexpr float veilAlpha = 0.85f;
 
 juce::var peakOf(const juce::ValueTree& tree, const char* name)
 {
@@ -51,6 +52,9 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         supportedSizes =
             sizing::computeSupportedSizes(designWidth, config.designHeight, config.minWidth, config.maxWidth);
     aspect = static_cast<float>(config.designHeight) / static_cast<float>(designWidth);
+    // The amp face dims a little more than the shell's default behind its popups.
+    getVeil().setAlpha(veilAlpha);
+    getVeil().repaint();
 
     addAndMakeVisible(background);
     addAndMakeVisible(powerSwitch);
@@ -390,6 +394,7 @@ void TonedialEditorBase::timerCallback()
         }
     }
     showCustomIrErrors();
+    followRestoredCabChoice();
     tickDisplayScaleCheck();
 }
 
@@ -496,19 +501,31 @@ void TonedialEditorBase::loadChosenFile(const juce::File& file)
     loadExternalIR(file);
 }
 
-void TonedialEditorBase::refreshCabParts()
+int TonedialEditorBase::offeredCabChoice()
 {
-    int choice = baseProcessor.getRequestedCabChoice();
+    const int choice = baseProcessor.getRequestedCabChoice();
     // A project from a product with more cabinets may name one this face does not offer; the cabinet
     // slot for it is empty, so the first cabinet is asked for, and the menu shows what plays.
     const bool offered = choice == cabchoice::noCab || choice == cabchoice::custom || choice == cabchoice::cab1 ||
                          (choice == cabchoice::cab2 && config.numCabs >= 2) ||
                          (choice == cabchoice::cab3 && config.numCabs >= 3);
-    if (!offered)
-    {
-        choice = cabchoice::cab1;
-        baseProcessor.requestCabChoice(choice);
-    }
+    if (offered)
+        return choice;
+    baseProcessor.requestCabChoice(cabchoice::cab1);
+    return cabchoice::cab1;
+}
+
+void TonedialEditorBase::followRestoredCabChoice()
+{
+    // A project restored while the editor is open may bring another cabinet. Only the atomic choice is
+    // read here, as the restore may still run on the host's thread; the panel reads the rest when it opens.
+    if (baseProcessor.getRequestedCabChoice() != cabButton.getShownChoice())
+        cabButton.showChoice(offeredCabChoice());
+}
+
+void TonedialEditorBase::refreshCabParts()
+{
+    const int choice = offeredCabChoice();
     cabButton.showChoice(choice);
     cabPanel.showChoice(choice, juce::File(baseProcessor.getCustomIRPath()));
     if (cabPanel.isVisible())

@@ -188,6 +188,9 @@ private:
     void updateMeterModes();
     void showCustomIrErrors();
     void refreshCabParts();
+    // The processor's cabinet choice, or the first cabinet (asked for) when this face has no such slot.
+    int offeredCabChoice();
+    void followRestoredCabChoice();
     juce::ValueTree guiState;
     // The file of the last refused load, named by the error message; empty once it was shown.
     juce::String refusedIrName;
