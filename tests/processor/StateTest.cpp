@@ -1,5 +1,6 @@
 #include "ProcessorFixture.h"
 
+#include "core/modules/TarnwellProcessorModuleBase.h"
 #include "core/parameters/ParameterIds.h"
 
 namespace
@@ -141,4 +142,37 @@ TEST(State, DamagedNumbersFallBackAndTheRestIsRestored)
     auto buffer = fixture::pluckedTone(2, 9600, 48000.0);
     kelvor.run(buffer);
     EXPECT_TRUE(fixture::allFinite(buffer));
+}
+
+// Kelvor's editor state, its reverb switch and the modules' own settings come back with the project;
+// an editor state that is no XML block leaves the current one alone.
+TEST(State, TheEditorStateAndTheModulesSettingsTravelWithTheProject)
+{
+    using NodeID = juce::AudioProcessorGraph::NodeID;
+    constexpr juce::uint32 reverbNode = 9, equaliserNode = 10;
+    auto moduleOf = [](first::TonedialProcessor& p, juce::uint32 id)
+    { return dynamic_cast<TarnwellProcessorModuleBase*>(p.getGraph().graph.getNodeForId(NodeID{id})->getProcessor()); };
+
+    juce::MemoryBlock saved;
+    {
+        fixture::Kelvor source;
+        source.processor->additionalState.setProperty("goToElevenButtonState", true, nullptr);
+        source.set(tonedial::ids::reverbOn, 0.0f);
+        moduleOf(*source.processor, equaliserNode)->getState().setProperty("lowShelfGain", -4.5, nullptr);
+        saved = stateOf(*source.processor);
+    }
+
+    first::TonedialProcessor restored;
+    ASSERT_FALSE(moduleOf(restored, reverbNode)->isBypassOn());
+    restored.setStateInformation(saved.getData(), (int)saved.getSize());
+    EXPECT_TRUE((bool)restored.additionalState.getProperty("goToElevenButtonState"));
+    EXPECT_TRUE(moduleOf(restored, reverbNode)->isBypassOn());
+    EXPECT_DOUBLE_EQ((double)moduleOf(restored, equaliserNode)->getState().getProperty("lowShelfGain"), -4.5);
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    const char notXml[] = "no editor state";
+    xml->setAttribute("childState", juce::MemoryBlock(notXml, sizeof(notXml)).toBase64Encoding());
+    const auto damaged = binaryOf(*xml);
+    restored.setStateInformation(damaged.getData(), (int)damaged.getSize());
+    EXPECT_TRUE((bool)restored.additionalState.getProperty("goToElevenButtonState"));
 }
