@@ -53,6 +53,22 @@ TEST(GuiStateHandlers, TheGainKnobAndPedalReachBothChains)
     EXPECT_NEAR(amp.getChain(1).getKnob(), 0.75f, 1e-4f);
 }
 
+// "Normal" saves work with the smaller networks, but never in an offline render, which has time to spare.
+TEST(GuiStateHandlers, QualityAndOfflineRenderingChooseTheNetworkSize)
+{
+    first::TonedialProcessor processor;
+    auto& amp = module<AmpProcessor>(processor, ampNode);
+    EXPECT_FALSE(amp.getChain(0).usesSmallModel()); // "High" by default
+
+    processor.setHighQuality(false);
+    EXPECT_TRUE(amp.getChain(0).usesSmallModel());
+    processor.setNonRealtime(true);
+    EXPECT_FALSE(amp.getChain(0).usesSmallModel());
+    EXPECT_FALSE(amp.getChain(1).usesSmallModel());
+    processor.setNonRealtime(false);
+    EXPECT_TRUE(amp.getChain(1).usesSmallModel());
+}
+
 TEST(GuiStateHandlers, MeterDecayZeroHoldsInputAndOutputButNotPostGate)
 {
     first::TonedialProcessor processor;

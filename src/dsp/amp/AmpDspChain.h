@@ -54,6 +54,7 @@ public:
 
     int getNumModels() const noexcept { return static_cast<int>(entries.size()); }
     int getCurrentModel() const noexcept { return currentModel; }
+    bool usesSmallModel() const noexcept { return useSmallModel.load(); }
     float getKnob() const noexcept { return knob.load(); }
     float getInputGainDb() const noexcept { return inputGainDb.load(); }
     float getOutputGainDb() const noexcept { return outputGainDb.load(); }
