@@ -198,7 +198,6 @@ void TonedialProcessorBase::setModuleBypass(juce::AudioProcessor* module, bool o
 
 void TonedialProcessorBase::applyTuning(const juce::Identifier& property, const juce::var& value)
 {
-    appliedTuning.set(property, value);
     writeGuiState(property, value);
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
     const bool written = isUnderConstruction() || messageManager == nullptr || messageManager->isThisTheMessageThread();

@@ -178,9 +178,6 @@ private:
     int appliedCab = 0;
 
     GuiStateHandlers guiStateHandlers;
-    // The tuning values last applied, which the paired handlers read (the tree may lag behind them
-    // while its writes are posted from another thread).
-    juce::NamedValueSet appliedTuning;
     std::unique_ptr<GuiStateListener> guiStateListener;
     ChannelConfigTimer channelConfigTimer{*this};
 
