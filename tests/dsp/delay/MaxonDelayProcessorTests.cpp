@@ -302,7 +302,7 @@ TEST(MaxonDelayProcessor, StateRoundTripsAndKelvorsDefaultsLoad)
     EXPECT_NEAR(other.devValue(tw::delayIds::cutoff), 1250.0f, 1e-4);
 
     // Kelvor's embedded default.
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "../../../resources/kelvor/Delay.xml";
+    const auto file = std::filesystem::path(TONEDIAL_RESOURCES_DIR) / "kelvor/Delay.xml";
     std::ifstream stream(file);
     ASSERT_TRUE(stream.good()) << file;
     std::stringstream text;

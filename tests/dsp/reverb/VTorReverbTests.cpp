@@ -20,8 +20,7 @@ constexpr int blockSize = 480;
 // Kelvor's defaults, read from the resource the product embeds.
 std::string kelvorDefaults()
 {
-    const auto here = juce::File(__FILE__);
-    const auto file = here.getParentDirectory().getChildFile("../../../resources/kelvor/Reverb.xml");
+    const auto file = juce::File(TONEDIAL_RESOURCES_DIR).getChildFile("kelvor/Reverb.xml");
     std::ifstream in(file.getFullPathName().toStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
