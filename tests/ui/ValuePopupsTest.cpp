@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 TEST(ValuePopups, TextTruncatesAndDropsOneTrailingZero)
@@ -35,6 +36,27 @@ TEST(ValuePopups, TextTruncatesAndDropsOneTrailingZero)
     label.valueToText = [](float value, int decimals) { return juce::String(decimals) + " x " + juce::String(value); };
     label.setValue(1.5f);
     EXPECT_EQ(label.getValueText(), "3 x 1.5");
+}
+
+// Faders and knobs hand their values over as floats, which lie a hair under many decimal steps
+// (-6.1 and 0.7 among them); each must still read as its own step, not the one below.
+TEST(ValuePopups, AValueOnAStepReadsAsThatStep)
+{
+    TWSliderValueLabel label(uitest::product(), {}, {}, {}, 0.5f);
+    for (const int decimals : {1, 2})
+    {
+        label.decimals = decimals;
+        const double stepsPerUnit = std::pow(10.0, decimals);
+        for (int step = -600; step <= 1200; ++step)
+        {
+            const double onStep = step / stepsPerUnit;
+            auto expected = juce::String(onStep, decimals);
+            if (expected.endsWith("0") && !expected.endsWith(".0"))
+                expected = expected.dropLastCharacters(1);
+            label.setValue(static_cast<float>(onStep));
+            ASSERT_EQ(label.getValueText(), expected) << onStep << " with " << decimals << " decimals";
+        }
+    }
 }
 
 namespace

@@ -14,8 +14,13 @@ void TWSliderValueLabel::setValue(float value)
         valueText = valueToText(value, decimals);
     else
     {
+        // A float lies on a decimal step only to within its precision (0.7 is held as 0.69999999), so
+        // a value that close under a step reads as that step instead of the one below it.
+        constexpr double onStepTolerance = 1e-5; // of the value in steps, at least of one step
         const double m = std::pow(10.0, decimals);
-        valueText = juce::String(std::floor(static_cast<double>(value) * valueScale * m) / m, decimals);
+        const double steps = static_cast<double>(value) * valueScale * m;
+        const double tolerance = onStepTolerance * juce::jmax(1.0, std::abs(steps));
+        valueText = juce::String(std::floor(steps + tolerance) / m, decimals);
     }
     // One zero of the fraction goes, never the last digit before the point nor a digit of a whole number.
     if (trimTrailingZero && valueText.containsChar('.') && valueText.endsWith("0") && !valueText.endsWith(".0"))

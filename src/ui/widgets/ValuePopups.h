@@ -30,7 +30,8 @@ public:
     bool trimTrailingZero = true; // one trailing "0" of the fraction goes: 12.50 shows as 12.5, 12.0 stays
     int decimals = 2;
 
-    // The default text truncates towards minus infinity: 0.1234 shows as 0.12, -0.005 as -0.01.
+    // The default text truncates towards minus infinity: 0.1234 shows as 0.12, -0.005 as -0.01; a
+    // value on a step (to within float precision) shows as that step.
     virtual void setValue(float value);
     const juce::String& getValueText() const noexcept { return valueText; }
 
