@@ -4,6 +4,8 @@
 
 #include "editor/shell/EditorSizing.h"
 
+#include <cmath>
+
 TEST(EditorSizing, SupportedSizesAreWholeStepsOfTheDesignWithinTheLimits)
 {
     const auto sizes = sizing::computeSupportedSizes(2430, 1740, 486, 4860);
@@ -27,6 +29,10 @@ TEST(EditorSizing, NearestSizeAndDisplayLimit)
     EXPECT_EQ(sizing::limitWidthToDisplay(2430, 1740.0f / 2430.0f, 1000),
               static_cast<int>(900.0f / (1740.0f / 2430.0f)));
     EXPECT_EQ(sizing::limitWidthToDisplay(800, 1740.0f / 2430.0f, 1000), 800);
+    // A host that scales the editor by 2 on a 1000-high primary display leaves 425 logical units.
+    EXPECT_EQ(sizing::limitWidthToPrimaryDisplay(2430, 1740.0f / 2430.0f, 1000, 2.0f),
+              static_cast<int>(std::floor(425.0f / (1740.0f / 2430.0f))));
+    EXPECT_EQ(sizing::limitWidthToPrimaryDisplay(486, 1740.0f / 2430.0f, 1000, 2.0f), 486);
 }
 
 TEST_F(EditorFixture, ResizingSnapsToASupportedSizeAndIsStored)

@@ -1,5 +1,6 @@
 #include "editor/shell/EditorSizing.h"
 
+#include <cmath>
 #include <numeric>
 
 namespace sizing
@@ -7,7 +8,8 @@ namespace sizing
 namespace
 {
 constexpr float displayShare = 0.9f;
-}
+constexpr float primaryDisplayShare = 0.85f;
+} // namespace
 
 juce::Array<juce::Point<int>> computeSupportedSizes(int designWidth, int designHeight, int minWidth, int maxWidth)
 {
@@ -43,6 +45,15 @@ int limitWidthToDisplay(int width, float aspect, int displayUserHeight)
     const float limit = displayShare * static_cast<float>(displayUserHeight);
     if (static_cast<float>(width) * aspect > limit)
         return static_cast<int>(limit / aspect);
+    return width;
+}
+int limitWidthToPrimaryDisplay(int width, float aspect, int primaryUserHeight, float scale)
+{
+    if (scale <= 0.0f)
+        return width;
+    const float limit = primaryDisplayShare * static_cast<float>(primaryUserHeight) / scale;
+    if (static_cast<float>(width) * aspect > limit)
+        return static_cast<int>(std::floor(limit / aspect));
     return width;
 }
 } // namespace sizing

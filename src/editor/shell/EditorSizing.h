@@ -13,4 +13,8 @@ juce::Point<int> nearestSize(const juce::Array<juce::Point<int>>& sizes, int wid
 
 // The largest width whose height (width * aspect) fits within 0.9 of the display's usable height.
 int limitWidthToDisplay(int width, float aspect, int displayUserHeight);
+
+// In a plug-in: the largest width whose height fits within 0.85 of the primary display's usable height
+// in the editor's logical units, where the host scales the editor by `scale`.
+int limitWidthToPrimaryDisplay(int width, float aspect, int primaryUserHeight, float scale);
 } // namespace sizing

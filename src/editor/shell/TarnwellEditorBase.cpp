@@ -9,10 +9,25 @@
 
 namespace
 {
+// Without a window manager a display may report no user area; its whole area is then usable.
+int usableHeight(const juce::Displays::Display& display)
+{
+    return (display.userArea.getHeight() > 0 ? display.userArea : display.totalArea).getHeight();
+}
+
+bool runsInAbletonLive()
+{
+    static const bool live = juce::PluginHostType().isAbletonLive(); // the host never changes
+    return live;
+}
+
 constexpr int displayCheckEveryTicks = 15;
 constexpr float veilAlpha = 0.8f;
-constexpr float menuMinWidth = 180.0f, menuItemShareOfWidth = 0.17f, menuRightMargin = 0.01f;
-constexpr float aboutMinWidth = 800.0f, aboutShareOfWidth = 0.69f, aboutAspect = 0.68f, usableShare = 0.9f;
+constexpr float menuMinWidth = 180.0f, smallMenuShareOfWidth = 0.9f, menuItemShareOfWidth = 0.17f;
+constexpr float menuRightMargin = 0.01f; // of the editor's height
+constexpr float popupMinWidth = 800.0f, usableShare = 0.9f;
+constexpr float aboutShareOfWidth = 0.69f, aboutShareOfHeight = 0.67f;
+constexpr float gateShareOfWidth = 0.84f, gateAspect = 0.28f;
 } // namespace
 
 TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality)
@@ -40,6 +55,7 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
       baseProcessor(p),
       product(p.getProduct()),
       isStandalone(p.isStandalone()),
+      hostIsAbletonLive(runsInAbletonLive()),
       mainMenu(product, hasGateSettings),
       aboutWindow(product, product.website),
       preferencesWindow(product, std::make_unique<TWPreferencesComponent>(product, showDspQuality)),
@@ -305,13 +321,22 @@ void TarnwellEditorBase::resized()
     if (getWidth() == 0 || fitting)
         return;
     int wanted = getWidth();
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getScreenBounds()))
+    // Live gives the editor a parent window that may be shorter than the editor: fit its height.
+    if (auto* parent = getParentComponent();
+        hostIsAbletonLive && parent != nullptr && getHeight() > parent->getHeight())
+        wanted = static_cast<int>(static_cast<float>(parent->getHeight()) / aspect);
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (auto* display = displays.getDisplayForRect(getScreenBounds()))
+        wanted = sizing::limitWidthToDisplay(wanted, aspect, usableHeight(*display));
+    auto size = sizing::nearestSize(supportedSizes, wanted);
+    // A host that scales the editor must not make it taller than the primary display.
+    if (auto* primary = displays.getPrimaryDisplay(); !isStandalone && primary != nullptr)
     {
-        // Without a window manager a display may report no user area; its whole area is then usable.
-        const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
-        wanted = sizing::limitWidthToDisplay(wanted, aspect, area.getHeight());
+        const int limited = sizing::limitWidthToPrimaryDisplay(
+            size.x, aspect, usableHeight(*primary), juce::Component::getApproximateScaleFactorForComponent(this));
+        if (limited != size.x)
+            size = sizing::nearestSize(supportedSizes, limited);
     }
-    const auto size = sizing::nearestSize(supportedSizes, wanted);
     if (size.x > 0 && (size.x != getWidth() || size.y != getHeight()))
     {
         juce::Logger::writeToLog("Setting size to: " + juce::String(size.x) + "x" + juce::String(size.y));
@@ -338,21 +363,30 @@ void TarnwellEditorBase::placeShellParts()
 void TarnwellEditorBase::placeBurgerMenu()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    float width = std::max(menuMinWidth, menuWidthRatio * H);
-    width = std::min(width, 0.9f * W);
-    const float itemHeight = menuItemShareOfWidth * width;
-    const float height = itemHeight * static_cast<float>(mainMenu.getItems().size()) / (1.0f - 0.04f);
-    // Small windows: the menu moves up rather than hang below the window.
-    const float top = std::max(0.0f, std::min(menuTopRatio * H, getToolbarY() - 0.03f * H - height));
-    mainMenu.setBoundsFloat(W - menuRightMargin * W - width, top, width, height);
+    const float a = menuWidthRatio * H;
+    const float width =
+        smallMenuShareOfWidth * W < menuMinWidth ? smallMenuShareOfWidth * W : std::max(a, menuMinWidth);
+    // The items fill n + 1 item heights of the panel's width; its bottom edge stays where it lies at the
+    // menu's own width, so a menu widened to its minimum grows upwards, away from the tool row.
+    const float rows = static_cast<float>(mainMenu.getItems().size() + 1);
+    const float height = rows * menuItemShareOfWidth * width;
+    const float top = menuTopRatio * H + rows * menuItemShareOfWidth * a - height;
+    mainMenu.setBoundsFloat(W - menuRightMargin * H - width, top, width, height);
+}
+
+// Below the minimum width a popup takes the usable width of the editor, else its share, at least the
+// minimum.
+float TarnwellEditorBase::popupWidthFor(float shareOfWidth) const
+{
+    const float W = static_cast<float>(getWidth());
+    const float usable = usableShare * W;
+    return usable < popupMinWidth ? usable : std::max(shareOfWidth * W, popupMinWidth);
 }
 
 void TarnwellEditorBase::placeAboutWindow()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    const float usable = usableShare * W;
-    const float w = usable >= aboutMinWidth ? std::max(aboutShareOfWidth * W, aboutMinWidth) : usable;
-    const float h = std::min(aboutAspect * w, 0.9f * H);
+    const float w = popupWidthFor(aboutShareOfWidth), h = aboutShareOfHeight * H;
     aboutWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }
 
@@ -369,8 +403,9 @@ void TarnwellEditorBase::placePreferences()
 void TarnwellEditorBase::placeGateWindow()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    const float w = 0.6f * W, h = 0.3f * W;
-    gateWindow.setPlacement({0.5f, 0.05f, -1.4f, 0.4f});
+    const float w = popupWidthFor(gateShareOfWidth), h = gateAspect * w;
+    // The page fills the window; its close button sits inside the top-right corner.
+    gateWindow.setPlacement({gateAspect, 3.0f / 70.0f, -1.4f, 0.4f});
     gateWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }
 
@@ -398,6 +433,14 @@ void TarnwellEditorBase::checkDisplayScale()
     displayScaleChanged();
     resized();
     repaint();
+}
+
+void TarnwellEditorBase::setScaleFactor(float newScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor(newScale);
+    // Counts as a change even on the same display: the skin is drawn again for the new pixels.
+    lastDisplayScale = 0.0f;
+    checkDisplayScale();
 }
 
 void TarnwellEditorBase::tickDisplayScaleCheck()

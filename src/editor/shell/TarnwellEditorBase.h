@@ -2,7 +2,8 @@
 // The window shell of every amp editor: the dimming veil behind popups and the bookkeeping of which
 // popups are open, the main menu and its actions (settings, gate page, products page, user manual,
 // about), the tuner's button and popup, the products notification and the window size: the size snaps
-// to a list of supported sizes, all of one aspect, within 0.9 of the display's height.
+// to a list of supported sizes, all of one aspect, within 0.9 of the display's height (in a plug-in
+// also within 0.85 of the primary display's, at the host's scale).
 //
 // In the standalone application it also carries the recorder's and the metronome's buttons in the tool
 // row with their popups, and "Settings" opens the tabbed settings window (audio device and settings
@@ -60,6 +61,8 @@ public:
     ~TarnwellEditorBase() override;
 
     void resized() override;
+    // The host's scale: the display check runs at once, as for a change of display.
+    void setScaleFactor(float newScale) override;
     // R starts a take, or stops the one running (standalone only; consumed in a plug-in too).
     bool keyPressed(const juce::KeyPress& key) override;
 
@@ -134,6 +137,7 @@ protected:
 private:
     void placeShellParts();
     void placeBurgerMenu();
+    float popupWidthFor(float shareOfWidth) const;
     void placeAboutWindow();
     void placePreferences();
     void placeGateWindow();
@@ -151,6 +155,7 @@ private:
     void closeStandalonePopups();
 
     const bool isStandalone;
+    const bool hostIsAbletonLive;
     SolvaneBackgroundVeil veil{0.0f};
     TWBurgerDropDownMenu mainMenu;
     TWAboutWindow aboutWindow;

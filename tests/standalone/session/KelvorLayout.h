@@ -38,13 +38,16 @@ struct KelvorScreen
     // A point of the veil that no popup covers.
     juce::Point<int> veil() const { return at(0.01f * W, 0.05f * H); }
 
-    // Kelvor's menu: 0.3 of the height wide (180 at least), its top at 0.555 of the height.
+    // Kelvor's menu: 0.3 of the height wide (180 at least), (items + 1) * 0.17 of its width high, its
+    // top at 0.555 of the height when it is not widened to 180.
     juce::Point<int> menuItem(int index) const
     {
         constexpr int items = 5; // Settings, Gate, User Manual, About, See Our Products
-        const float width = std::min(std::max(180.0f, 0.3f * H), 0.9f * W), height = 0.17f * width * items / 0.96f;
-        const float top = std::max(0.0f, std::min(0.555f * H, toolRow() - 0.03f * H - height));
-        return at(W - 0.01f * W - width / 2, top + 0.02f * height + ((float)index + 0.5f) * 0.96f * height / items);
+        const float a = 0.3f * H;
+        const float width = 0.9f * W < 180.0f ? 0.9f * W : std::max(a, 180.0f);
+        const float height = (items + 1) * 0.17f * width;
+        const float top = 0.555f * H + (items + 1) * 0.17f * a - height;
+        return at(W - 0.01f * H - width / 2, top + 0.02f * height + ((float)index + 0.5f) * 0.96f * height / items);
     }
 
     struct SettingsWindow
