@@ -74,10 +74,14 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
     aboutWindow.productLabel.setText(product.name, juce::dontSendNotification);
     PopupLabelSlider::showValuePopups =
         !SettingsManager::getInstance(product)->getBool(TWSettingsComponent::hideValuePopupsKey);
+    // The face's mouseDown also hears presses in the application's other windows, so that a press
+    // anywhere outside the main menu closes it.
+    juce::Desktop::getInstance().addGlobalMouseListener(this);
 }
 
 TarnwellEditorBase::~TarnwellEditorBase()
 {
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
     disconnectStandaloneHolder();
     baseProcessor.getTunerEngine().enabled.store(false);
 }
