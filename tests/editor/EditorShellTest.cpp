@@ -85,6 +85,23 @@ TEST_F(EditorFixture, TheMenuButtonOpensTheMenuAndAClickElsewhereClosesIt)
     EXPECT_FALSE(e.getMainMenu().isVisible());
 }
 
+// From the smallest size up, the menu and the shell's windows lie inside the editor, and the menu
+// stays above the tool row whose button opens it.
+TEST_F(EditorFixture, TheMenuAndTheWindowsStayInsideTheEditorAtEverySize)
+{
+    auto& e = editor();
+    for (const int width : {486, 891, 1944})
+    {
+        e.setSize(width, width);
+        SCOPED_TRACE(e.getWidth());
+        const auto inside = e.getLocalBounds();
+        for (juce::Component* c :
+             std::initializer_list<juce::Component*>{&e.getMainMenu(), &e.getAboutWindow(), &e.getGateWindow()})
+            EXPECT_TRUE(inside.contains(c->getBounds())) << c->getName() << " " << c->getBounds().toString();
+        EXPECT_LE(e.getMainMenu().getBottom(), e.getMenuButton().getY());
+    }
+}
+
 TEST_F(EditorFixture, MenuItemsOpenTheirWindows)
 {
     auto& e = editor();
