@@ -85,8 +85,8 @@ TEST_F(EditorFixture, TheMenuButtonOpensTheMenuAndAClickElsewhereClosesIt)
     EXPECT_FALSE(e.getMainMenu().isVisible());
 }
 
-// From the smallest size up, the menu and the shell's windows lie inside the editor, and the menu
-// stays above the tool row whose button opens it.
+// From the smallest size up, the menu and the shell's windows lie inside the editor (the preferences
+// window as high as its rows), and the menu stays above the tool row whose button opens it.
 TEST_F(EditorFixture, TheMenuAndTheWindowsStayInsideTheEditorAtEverySize)
 {
     auto& e = editor();
@@ -95,8 +95,8 @@ TEST_F(EditorFixture, TheMenuAndTheWindowsStayInsideTheEditorAtEverySize)
         e.setSize(width, width);
         SCOPED_TRACE(e.getWidth());
         const auto inside = e.getLocalBounds();
-        for (juce::Component* c :
-             std::initializer_list<juce::Component*>{&e.getMainMenu(), &e.getAboutWindow(), &e.getGateWindow()})
+        for (juce::Component* c : std::initializer_list<juce::Component*>{
+                 &e.getMainMenu(), &e.getAboutWindow(), &e.getGateWindow(), &e.getPreferencesWindow()})
             EXPECT_TRUE(inside.contains(c->getBounds())) << c->getName() << " " << c->getBounds().toString();
         EXPECT_LE(e.getMainMenu().getBottom(), e.getMenuButton().getY());
     }

@@ -28,6 +28,8 @@ constexpr float menuRightMargin = 0.01f; // of the editor's height
 constexpr float popupMinWidth = 800.0f, usableShare = 0.9f;
 constexpr float aboutShareOfWidth = 0.69f, aboutShareOfHeight = 0.67f;
 constexpr float gateShareOfWidth = 0.84f, gateAspect = 0.28f;
+constexpr float preferencesShareOfWidth = 0.6f;
+constexpr float popupQuitShareOfWidth = 3.0f / 70.0f; // the close button's side
 } // namespace
 
 TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality)
@@ -43,11 +45,13 @@ TWPreferencesComponent::TWPreferencesComponent(const tonedial::ProductInfo& prod
 
 void TWPreferencesComponent::resized()
 {
-    constexpr float titleBand = 0.07f, titleHeight = 0.032f; // of the page's width
+    constexpr float titleHeight = 0.032f; // of the page's width
     const auto b = getFloatBounds();
-    const float w = b.getWidth();
-    title.setCentredWithFont(b.getX() + w / 2, b.getY() + 0.5f * titleBand * w, w / 2, titleHeight * w, fonts->regular);
-    settings.setBoundsFloat(b.getX(), b.getY() + titleBand * w, w, b.getHeight() - titleBand * w);
+    const float w = b.getWidth(), band = titleBandRatio * w;
+    title.setCentredWithFont(b.getX() + w / 2, b.getY() + 0.5f * band, w / 2, titleHeight * w, fonts->regular);
+    // Inside the window's panel, which is inset by 0.01 of its height.
+    const float m = 0.01f * b.getHeight();
+    settings.setBoundsFloat(b.getX() + m, b.getY() + band, w - 2 * m, b.getHeight() - band - m);
 }
 
 TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSettings, bool showDspQuality)
@@ -397,10 +401,11 @@ void TarnwellEditorBase::placeAboutWindow()
 void TarnwellEditorBase::placePreferences()
 {
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
-    // The rows' titles need about 440 pixels: small windows give the page more of their width.
-    constexpr float pageMinWidth = 440.0f;
-    const float w = std::min(0.95f * W, std::max(0.62f * W, pageMinWidth)), h = 0.55f * w;
-    preferencesWindow.setPlacement({h / w, 0.045f, -1.3f, 0.35f});
+    // As high as its sections: the rows that the processor offers decide.
+    const float w = popupWidthFor(preferencesShareOfWidth);
+    const float h = (TWPreferencesComponent::titleBandRatio + TWPreferencesComponent::bottomPadRatio) * w +
+                    preferencesPage.settings.getContentHeight(w);
+    preferencesWindow.setPlacement({h / w, popupQuitShareOfWidth, -1.3f, 0.35f});
     preferencesWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }
 
@@ -409,7 +414,7 @@ void TarnwellEditorBase::placeGateWindow()
     const float W = static_cast<float>(getWidth()), H = static_cast<float>(getHeight());
     const float w = popupWidthFor(gateShareOfWidth), h = gateAspect * w;
     // The page fills the window; its close button sits inside the top-right corner.
-    gateWindow.setPlacement({gateAspect, 3.0f / 70.0f, -1.4f, 0.4f});
+    gateWindow.setPlacement({gateAspect, popupQuitShareOfWidth, -1.4f, 0.4f});
     gateWindow.setBoundsFloat(0.5f * (W - w), 0.5f * (H - h), w, h);
 }
 

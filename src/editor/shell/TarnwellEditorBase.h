@@ -29,6 +29,9 @@
 class TWPreferencesComponent : public FloatPrecisionComponent
 {
 public:
+    // The title's band above the page and the space below the page's last section, of the width.
+    static constexpr float titleBandRatio = 0.07f, bottomPadRatio = 0.025f;
+
     TWPreferencesComponent(const tonedial::ProductInfo& product, bool showDspQuality);
     TWSettingsComponent settings;
     void resized() override;

@@ -15,6 +15,7 @@ enum RadioGroup
 constexpr float rowHeightRatio = 0.03f; // of the page's width
 constexpr float rowSpacing = 5.0f;      // pixels between rows
 constexpr float rowHeightFactor = 1.5f; // a row is this many row heights high
+constexpr float topRatio = 0.025f;      // of the page's width, above the first section
 } // namespace
 
 TWSettingsSectionComponent::TWSettingsSectionComponent(const tonedial::ProductInfo& product,
@@ -235,9 +236,8 @@ void TWSettingsComponent::paint(juce::Graphics& g)
 
 void TWSettingsComponent::resized()
 {
-    constexpr float topRatio = 0.025f, indentRatio = 0.06f, sectionTopRatio = 0.04f, bottomRatio = 0.6f;
+    constexpr float indentRatio = 0.06f, sectionTopRatio = 0.04f;
     constexpr float columnSlack = 5.0f;
-    constexpr float audioDspOnly = 0.91f, audioBoth = 0.95f, audioInputOnly = 0.93f;
     const float w = getFloatWidth();
     const float rowH = w * rowHeightRatio;
     const auto font = fonts->regular.withHeight(rowH);
@@ -258,20 +258,33 @@ void TWSettingsComponent::resized()
     float y = w * topRatio;
     for (const auto& section : sections)
     {
-        const float top = rowH + w * sectionTopRatio;
-        const auto rowCount = static_cast<float>(section->getRows().size());
-        float height =
-            (rowH * rowHeightFactor + rowSpacing) * rowCount + rowH * bottomRatio + rowH + w * sectionTopRatio;
-        if (section->getSectionName() == audioSection)
-        {
-            const bool dsp = section->findRow(dspQualityRow) != nullptr;
-            const bool input = section->findRow(inputModeRow) != nullptr;
-            height *= dsp && input ? audioBoth : dsp ? audioDspOnly : input ? audioInputOnly : 1.0f;
-        }
-        section->setLayout({w * indentRatio, top, rowH, titleWidth});
+        section->setLayout({w * indentRatio, rowH + w * sectionTopRatio, rowH, titleWidth});
         for (const auto& row : section->getRows())
             row->setColumnWidths(titleWidth, optionWidth);
-        section->setBoundsFloat(0.0f, y, w, height);
+        section->setBoundsFloat(0.0f, y, w, sectionHeight(*section, w));
         y += section->getFloatHeight();
     }
+}
+
+float TWSettingsComponent::sectionHeight(const TWSettingsSectionComponent& section, float pageWidth)
+{
+    constexpr float sectionTopRatio = 0.04f, bottomRatio = 0.6f;
+    constexpr float audioDspOnly = 0.91f, audioBoth = 0.95f, audioInputOnly = 0.93f;
+    const float rowH = pageWidth * rowHeightRatio;
+    const auto rowCount = static_cast<float>(section.getRows().size());
+    const float height =
+        (rowH * rowHeightFactor + rowSpacing) * rowCount + rowH * bottomRatio + rowH + pageWidth * sectionTopRatio;
+    if (section.getSectionName() != audioSection)
+        return height;
+    const bool dsp = section.findRow(dspQualityRow) != nullptr;
+    const bool input = section.findRow(inputModeRow) != nullptr;
+    return height * (dsp && input ? audioBoth : dsp ? audioDspOnly : input ? audioInputOnly : 1.0f);
+}
+
+float TWSettingsComponent::getContentHeight(float pageWidth) const
+{
+    float height = pageWidth * topRatio;
+    for (const auto& section : sections)
+        height += sectionHeight(*section, pageWidth);
+    return height;
 }

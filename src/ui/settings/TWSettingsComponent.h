@@ -82,12 +82,16 @@ public:
     TWBaseSettingsComponent* findRow(const juce::String& sectionName, const juce::String& rowTitle) const;
     TWToggleSettingComponent* findToggleRow(const juce::String& sectionName, const juce::String& rowTitle) const;
     juce::StringArray getSectionNames() const;
+    // How high the sections lie when the page is this wide, from the page's top to the last section's
+    // bottom: a window sizes itself to the page with it.
+    float getContentHeight(float pageWidth) const;
 
     void paint(juce::Graphics& g) override;
     void resized() override;
 
 private:
     TWSettingsSectionComponent& sectionNamed(const juce::String& name);
+    static float sectionHeight(const TWSettingsSectionComponent& section, float pageWidth);
     void sortSections();
 
     const tonedial::ProductInfo& product;
