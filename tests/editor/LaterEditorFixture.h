@@ -5,6 +5,31 @@
 #include "variants/second/TonedialEditor.h"
 #include "variants/third/TonedialEditor.h"
 
+// Puts one display with the given usable area in place of the machine's for its lifetime, so that
+// fitting the window to the display gives the same sizes on any screen, and without one.
+class ScopedDisplay
+{
+public:
+    explicit ScopedDisplay(juce::Rectangle<int> userArea)
+        : displays(const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays())), saved(displays.displays)
+    {
+        juce::Displays::Display display;
+        display.isMain = true;
+        display.totalArea = display.userArea = userArea;
+        display.topLeftPhysical = userArea.getTopLeft();
+        display.scale = 1.0;
+        display.dpi = 96.0;
+        displays.displays = {display};
+    }
+    ~ScopedDisplay() { displays.displays = saved; }
+    ScopedDisplay(const ScopedDisplay&) = delete;
+    ScopedDisplay& operator=(const ScopedDisplay&) = delete;
+
+private:
+    juce::Displays& displays;
+    juce::Array<juce::Displays::Display> saved;
+};
+
 template <typename Processor, typename Editor>
 struct LaterEditorFixture : ::testing::Test
 {
@@ -44,6 +69,8 @@ struct LaterEditorFixture : ::testing::Test
         return {b.getX() + xShare * b.getWidth(), b.getY() + yShare * b.getHeight()};
     }
 
+    // Room for the largest face (5020 x 3580) within a host's share of the height.
+    ScopedDisplay roomyDisplay{{0, 0, 8000, 5000}};
     Processor processor;
     std::unique_ptr<Editor> view;
 };

@@ -31,6 +31,28 @@ TYPED_TEST(LaterEditors, AnyWidthWithinTheLimitsAtTheDesignsAspect)
     }
 }
 
+TYPED_TEST(LaterEditors, InAHostTheFaceFitsWithinMostOfTheDisplaysHeightAsTheHostShowsIt)
+{
+    auto& e = this->editor();
+    constexpr float aspect = 1733.0f / 2430.0f;
+    const ScopedDisplay display({0, 0, 1600, 1000});
+    struct Case
+    {
+        float hostScale;
+        int askedWidth, width;
+    };
+    // 0.85 of the 1000-high display, over the aspect; a host that shows the window twice as large
+    // leaves half of that; a face that fits keeps its width.
+    for (auto c : {Case{1.0f, 5000, 1191}, Case{2.0f, 5000, 595}, Case{1.0f, 800, 800}})
+    {
+        e.setTransform(juce::AffineTransform::scale(c.hostScale));
+        e.setSize(c.askedWidth, 100);
+        EXPECT_EQ(e.getWidth(), c.width) << c.hostScale << " " << c.askedWidth;
+        EXPECT_NEAR(static_cast<float>(e.getHeight()), static_cast<float>(e.getWidth()) * aspect, 1.0f);
+    }
+    e.setTransform({});
+}
+
 TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
 {
     auto& eleven = this->editor().getGoToElevenLamp();

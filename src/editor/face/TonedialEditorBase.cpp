@@ -15,6 +15,12 @@ constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
 constexpr int gainKnobDragPixels = 600;
 constexpr float veilAlpha = 0.85f;
 
+bool hostIsAbletonLive()
+{
+    static const bool live = juce::PluginHostType().isAbletonLive();
+    return live;
+}
+
 juce::var peakOf(const juce::ValueTree& tree, const char* name)
 {
     return tree.getProperty(name, 0.0f);
@@ -228,12 +234,19 @@ void TonedialEditorBase::fitSizeToDisplay()
     constexpr float standaloneShare = 0.9f, hostedShare = 0.85f;
     float width = juce::jlimit(static_cast<float>(config.minWidth), static_cast<float>(config.maxWidth),
                                static_cast<float>(getWidth()));
+    // Live shows a plug-in in a window of its own height: a taller face would lose its toolbar.
+    if (auto* parent = getParentComponent();
+        parent != nullptr && hostIsAbletonLive() && getHeight() > parent->getHeight())
+        width = std::max(static_cast<float>(config.minWidth), static_cast<float>(parent->getHeight()) / aspect);
     if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition()))
     {
         // Without a window manager a display may report no user area; its whole area is then usable.
         const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
         const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-        const float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
+        float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
+        // A host that scales its plug-in windows shows the face larger than its size: fit what it shows.
+        if (!standalone)
+            limit /= juce::Component::getApproximateScaleFactorForComponent(this);
         if (aspect * width > limit)
             width = std::max(static_cast<float>(config.minWidth), limit / aspect);
     }

@@ -181,7 +181,8 @@ protected:
 
 private:
     // Free sizing: the width within the limits, and the height within 0.9 of the display's usable
-    // height (0.85 inside a host, which adds its own frame).
+    // height (0.85 inside a host, which adds its own frame, of the height that the host's scaling
+    // leaves; in Live also within the host's window).
     void fitSizeToDisplay();
     bool fittingToDisplay = false;
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
