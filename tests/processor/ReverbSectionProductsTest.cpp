@@ -5,7 +5,9 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "dsp/gainer/GainerProcessor.h"
+#include "variants/second/QlxProduct.h"
 #include "variants/second/TonedialProcessor.h"
+#include "variants/third/OstrelProduct.h"
 #include "variants/third/TonedialProcessor.h"
 
 namespace
@@ -133,5 +135,40 @@ TEST(ReverbSectionProducts, TheReverbSwitchBypassesTheReverbAndItsAmountDoesNot)
         setPlain(*p, tonedial::ids::reverbOn, 1.0f);
         setPlain(*p, tonedial::ids::reverbLevel, 0.0f);
         EXPECT_EQ(bypass->getValue(), 0.0f) << p->getName();
+    }
+}
+
+TEST(ReverbSectionProducts, EachCatalogueHoldsItsOwnSkinAndDefaults)
+{
+    struct Case
+    {
+        const tonedial::ProductInfo& product;
+        std::vector<const char*> present, absent;
+    };
+    const Case cases[] = {
+        {second::product(),
+         {"PostEQ_xml", "Reverb_xml", "Button_Mode_in_0_png", "Button_Pedal_on_power_off_png",
+          "PowerButtonReflection_png", "TWM_easterEgg_jpg", "KDT_Vint_IR_v2_wav"},
+         {"Delay_xml", "Switch1_Up_jpg", "postEQ_xml", "PowerSwitchOffOn_png"}},
+        {third::product(),
+         {"PostEQ_xml", "Reverb_xml", "Switch1_Up_png", "PowerSwitchOffOn_png", "background_LED_On_png",
+          "TWM_easterEgg_png", "BMoor_Modern_IR_v2_wav"},
+         {"Delay_xml", "Button_Mode_in_0_png", "PowerButtonReflection_png", "KDT_Modern_IR_v3_wav"}},
+    };
+    for (const auto& c : cases)
+    {
+        for (auto* name : c.present)
+            EXPECT_GT(tonedial::getBinaryResource(c.product.assets, name).size, 0) << c.product.name << " " << name;
+        for (auto* name : c.absent)
+        {
+            const auto resource = tonedial::getBinaryResource(c.product.assets, name);
+            EXPECT_EQ(resource.data, nullptr) << c.product.name << " " << name;
+            EXPECT_EQ(resource.size, 0) << c.product.name << " " << name;
+        }
+        // The alignment overlay is there, empty: nothing to draw over the face.
+        const auto reference = tonedial::getBinaryResource(c.product.assets, "ReferenceImage_jpg");
+        EXPECT_NE(reference.data, nullptr) << c.product.name;
+        EXPECT_EQ(reference.size, 0) << c.product.name;
+        EXPECT_FALSE(juce::ImageFileFormat::loadFrom(reference.data, 0).isValid());
     }
 }
