@@ -53,6 +53,19 @@ TYPED_TEST(LaterEditors, InAHostTheFaceFitsWithinMostOfTheDisplaysHeightAsTheHos
     e.setTransform({});
 }
 
+TYPED_TEST(LaterEditors, AsAnApplicationTheFaceTakesUpToNineTenthsOfTheDisplaysHeight)
+{
+    const ScopedDisplay display({0, 0, 1600, 1000});
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
+    auto application = std::make_unique<decltype(this->processor)>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    std::unique_ptr<juce::AudioProcessorEditor> window(application->createEditor());
+    EXPECT_EQ(window->getWidth(), 1000) << "an application opens wider than a plug-in";
+    window->setSize(5000, 100);
+    EXPECT_EQ(window->getWidth(), 1261) << "0.9 of the 1000-high display, over the aspect";
+    window.reset();
+}
+
 TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
 {
     auto& eleven = this->editor().getGoToElevenLamp();
