@@ -16,6 +16,9 @@ using tonedial::host::HostedPlugin;
 
 constexpr float designWidth = 2430.0f, laterDesignHeight = 1733.0f;
 constexpr int openingWidth = 1215; // half the design: every design unit is half a pixel
+// Not the width an editor opens at, and small enough for any screen to hold (the face keeps within
+// 0.85 of the display's height), so that only the project can bring it back.
+constexpr int restoredWidth = 700;
 
 std::unique_ptr<tonedial::host::HostSession> session;
 std::unique_ptr<WindowManagerAtoms> atoms;
@@ -28,6 +31,20 @@ juce::File bundle(const char* path)
 void pump(int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+// The wanted width, or less on a screen too small for it: the later faces keep their height within
+// 0.85 of the display's, and the clicks must land where the face really is.
+int widthTheScreenHolds(int wanted)
+{
+    constexpr float hostedShare = 0.85f;
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return wanted;
+    const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
+    const int largest =
+        static_cast<int>(hostedShare * static_cast<float>(area.getHeight()) * designWidth / laterDesignHeight) - 1;
+    return std::min(wanted, largest);
 }
 
 // Runs the message loop until `done` holds or the time is up (a loaded machine answers late).
@@ -70,7 +87,10 @@ struct OpenEditor
         pump(500);
         // A host's resize reaches the plug-in's view once it is attached to the window.
         if (width > 0)
+        {
+            width = widthTheScreenHolds(width);
             editor->setSize(width, juce::roundToInt(width * editor->getHeight() / (double)editor->getWidth()));
+        }
         pump(800); // the skin's first paint
     }
     ~OpenEditor()
@@ -291,8 +311,8 @@ TEST_F(BundleEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
         const auto grabEleven = [&c](const OpenEditor& open)
         { return open.grab(c.elevenX - 40, c.elevenY - 30, 80, 60); };
         {
-            OpenEditor open(*plugin, 1333);
-            ASSERT_EQ(open.editor->getWidth(), 1333);
+            OpenEditor open(*plugin, restoredWidth);
+            ASSERT_EQ(open.editor->getWidth(), restoredWidth);
             dark = grabEleven(open);
             open.click(c.elevenX, c.elevenY);
             EXPECT_TRUE(pumpUntil([&] { return difference(dark, lit = grabEleven(open)) > movedShare; }))
@@ -302,7 +322,7 @@ TEST_F(BundleEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
         auto reopened = load(c.path);
         reopened->setState(saved);
         OpenEditor open(*reopened, 0);
-        EXPECT_EQ(open.editor->getWidth(), 1333) << plugin->name();
+        EXPECT_EQ(open.editor->getWidth(), restoredWidth) << plugin->name();
         const auto shown = grabEleven(open);
         EXPECT_LT(difference(shown, lit), difference(shown, dark)) << plugin->name() << ": the 11 came back lit";
     }
