@@ -5,6 +5,7 @@
 
 #include "core/parameters/ParameterIds.h"
 #include "dsp/gainer/GainerProcessor.h"
+#include "dsp/reverb/VTorReverb.h"
 #include "variants/second/QlxProduct.h"
 #include "variants/second/TonedialProcessor.h"
 #include "variants/third/OstrelProduct.h"
@@ -104,8 +105,9 @@ TEST(ReverbSectionProducts, StartWithTheirOwnModuleDefaults)
     {
         TonedialProcessorBase* processor;
         double clipperIn, ampOut;
+        float amount;
     };
-    for (auto c : {Case{&qlx, -2.0, 2.5}, Case{&ostrel, -1.0, 1.0}})
+    for (auto c : {Case{&qlx, -2.0, 2.5, 0.0f}, Case{&ostrel, -1.0, 1.0, 33.0f}})
     {
         const auto tree = c.processor->getGuiState();
         EXPECT_DOUBLE_EQ((double)tree["ampClipperIn"], c.clipperIn);
@@ -118,6 +120,12 @@ TEST(ReverbSectionProducts, StartWithTheirOwnModuleDefaults)
         ASSERT_NE(gainer, nullptr);
         EXPECT_NEAR(gainer->getGainParameter().get(), -3.0f, 1e-4f) << c.processor->getName();
         EXPECT_EQ(moduleOf(*c.processor, reverbNodeId)->getName(), "Reverb");
+        // The reverb's defaults set its own size; their mix entry leaves the host's amount alone.
+        auto* reverb = dynamic_cast<tw::VTorReverb<1>*>(moduleOf(*c.processor, reverbNodeId));
+        ASSERT_NE(reverb, nullptr);
+        EXPECT_NEAR(reverb->getSizeParameter().get(), 28.9f, 1e-4f) << c.processor->getName();
+        EXPECT_EQ(c.processor->getParameterState().getRawParameterValue("reverb")->load(), c.amount)
+            << c.processor->getName();
     }
 }
 
