@@ -245,8 +245,9 @@ void TonedialEditorBase::fitSizeToDisplay()
         const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
         float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
         // A host that scales its plug-in windows shows the face larger than its size: fit what it shows.
-        if (!standalone)
-            limit /= juce::Component::getApproximateScaleFactorForComponent(this);
+        if (const float hostScale = juce::Component::getApproximateScaleFactorForComponent(this);
+            !standalone && hostScale > 0.0f)
+            limit /= hostScale;
         if (aspect * width > limit)
             width = std::max(static_cast<float>(config.minWidth), limit / aspect);
     }
