@@ -15,12 +15,6 @@ constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
 constexpr int gainKnobDragPixels = 600;
 constexpr float veilAlpha = 0.85f;
 
-bool hostIsAbletonLive()
-{
-    static const bool live = juce::PluginHostType().isAbletonLive();
-    return live;
-}
-
 juce::var peakOf(const juce::ValueTree& tree, const char* name)
 {
     return tree.getProperty(name, 0.0f);
@@ -236,7 +230,7 @@ void TonedialEditorBase::fitSizeToDisplay()
                                static_cast<float>(getWidth()));
     // Live shows a plug-in in a window of its own height: a taller face would lose its toolbar.
     if (auto* parent = getParentComponent();
-        parent != nullptr && hostIsAbletonLive() && getHeight() > parent->getHeight())
+        parent != nullptr && isInAbletonLive() && getHeight() > parent->getHeight())
         width = std::max(static_cast<float>(config.minWidth), static_cast<float>(parent->getHeight()) / aspect);
     if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition()))
     {

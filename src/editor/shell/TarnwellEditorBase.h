@@ -112,6 +112,8 @@ public:
     SVGToggleButton& getTunerButton() noexcept { return tunerButton; }
     WebsiteNewsManager& getNewsManager() noexcept { return *newsManager; }
     bool isStandaloneEditor() const noexcept { return isStandalone; }
+    // Live gives a plug-in's editor a parent window of its own height.
+    bool isInAbletonLive() const noexcept { return hostIsAbletonLive; }
     RecorderControls& getRecorderControls() noexcept { return recorderControls; }
     MetronomeControls& getMetronomeControls() noexcept { return metronomeControls; }
     TWTabbedSettingsWindow& getSettingsWindow() noexcept { return settingsWindow; }
