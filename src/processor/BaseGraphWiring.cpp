@@ -200,6 +200,7 @@ void TonedialProcessorBase::initializeModules()
     setModuleBypass(amp, (bool)guiState.getProperty("ampDspBypass", false));
     if (cab != nullptr)
     {
+        const juce::ScopedLock lock(customIrLock);
         cab->setExternalImpulseResponse(customIr.samples, customIr.sampleRate);
         cab->setSelectedIR(requestedCab.load(), false);
     }

@@ -30,13 +30,16 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
     state.setAttribute("versionNumber", product.version);
     if (auto parameterXml = parameters.copyState().createXml())
         state.addChildElement(parameterXml.release());
-    state.setAttribute("uiWidth", uiWidth);
+    state.setAttribute("uiWidth", uiWidth.load());
     state.setAttribute("monoOn", getMonoInputMode() ? 1 : 0);
     state.setAttribute("cabIrValue", requestedCab.load());
     state.setAttribute("ultraQualityOn", isHighQuality() ? 1 : 0);
-    state.setAttribute("customIrPath", customIr.path);
-    state.setAttribute("customIrWavData", CustomImpulseResponse::encode(customIr.samples, customIr.sampleRate));
-    state.setAttribute("customIrSampleRate", customIr.sampleRate);
+    {
+        const juce::ScopedLock lock(customIrLock);
+        state.setAttribute("customIrPath", customIr.path);
+        state.setAttribute("customIrWavData", CustomImpulseResponse::encode(customIr.samples, customIr.sampleRate));
+        state.setAttribute("customIrSampleRate", customIr.sampleRate);
+    }
 
     juce::MemoryBlock additional;
     writeAdditionalState(additional);
@@ -72,20 +75,21 @@ void TonedialProcessorBase::setStateInformation(const void* data, int sizeInByte
         return;
 
     const int width = xml->getIntAttribute("uiWidth", defaultUiWidth);
-    uiWidth = width >= narrowestUi && width <= widestUi ? width : defaultUiWidth;
+    uiWidth.store(width >= narrowestUi && width <= widestUi ? width : defaultUiWidth);
     setMonoInputMode(xml->getBoolAttribute("monoOn", true));
     const int cabChoice = xml->getIntAttribute("cabIrValue", 0);
     requestedCab.store(isCabChoice(cabChoice) ? cabChoice : (int)CabChoice::cab1);
     setHighQuality(xml->getBoolAttribute("ultraQualityOn", true));
-    customIr.path = xml->getStringAttribute("customIrPath");
-    const double irRate = xml->getDoubleAttribute("customIrSampleRate", 0.0);
-    customIr.sampleRate = CustomImpulseResponse::isPlausibleRate(irRate) ? irRate : 0.0;
-    customIr.samples =
-        customIr.sampleRate > 0.0
-            ? CustomImpulseResponse::decode(xml->getStringAttribute("customIrWavData"), customIr.sampleRate)
-            : juce::AudioBuffer<float>();
-    if (customIr.samples.getNumSamples() == 0)
-        customIr.sampleRate = 0.0;
+    {
+        const double irRate = xml->getDoubleAttribute("customIrSampleRate", 0.0);
+        const double rate = CustomImpulseResponse::isPlausibleRate(irRate) ? irRate : 0.0;
+        auto samples = rate > 0.0 ? CustomImpulseResponse::decode(xml->getStringAttribute("customIrWavData"), rate)
+                                  : juce::AudioBuffer<float>();
+        const juce::ScopedLock lock(customIrLock);
+        customIr.path = xml->getStringAttribute("customIrPath");
+        customIr.sampleRate = samples.getNumSamples() > 0 ? rate : 0.0;
+        customIr.samples = std::move(samples);
+    }
 
     auto* parameterXml = xml->getChildByName(parameters.state.getType());
     juce::Logger::writeToLog(juce::String("Loading param tree, found: ") + (parameterXml != nullptr ? "yes" : "no"));
@@ -195,7 +199,7 @@ std::unique_ptr<juce::XmlElement> TonedialProcessorBase::loadOldState(const void
         const bool customChosen = state->getIntAttribute("cabIrValue") == (int)CabChoice::custom;
         if (customChosen || (juce::File::isAbsolutePath(path) && juce::File(path).existsAsFile()))
         {
-            if (setCustomIRPath(path))
+            if (const juce::ScopedLock lock(customIrLock); setCustomIRPath(path))
             {
                 state->setAttribute("customIrWavData",
                                     CustomImpulseResponse::encode(customIr.samples, customIr.sampleRate));

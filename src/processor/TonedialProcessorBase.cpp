@@ -65,7 +65,7 @@ TonedialProcessorBase::TonedialProcessorBase(const tonedial::ProductInfo& produc
 
     juce::Logger::writeToLog("entering tonedial processor base");
     if (wrapperType == wrapperType_Standalone)
-        uiWidth = 1000;
+        uiWidth.store(1000);
 
     initializeGraph();
     setLatencySamples(0);
@@ -264,6 +264,7 @@ bool TonedialProcessorBase::setCustomIRPath(const juce::String& path)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
+    const juce::ScopedLock lock(customIrLock);
     if (!customIr.load(path, formats, customIrErrors))
         return false;
     if (cab != nullptr)

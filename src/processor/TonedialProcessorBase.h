@@ -74,12 +74,16 @@ public:
 
     // Custom impulse responses (message thread).
     bool setCustomIRPath(const juce::String& path);
-    juce::String getCustomIRPath() const { return customIr.path; }
+    juce::String getCustomIRPath() const
+    {
+        const juce::ScopedLock lock(customIrLock);
+        return customIr.path;
+    }
     const CustomIrErrors& getCustomIrErrors() const noexcept { return customIrErrors; }
     void clearCustomIrErrors() noexcept { customIrErrors.clear(); }
 
-    int getUiWidth() const noexcept { return uiWidth; }
-    void setUiWidth(int width) noexcept { uiWidth = width; }
+    int getUiWidth() const noexcept { return uiWidth.load(); }
+    void setUiWidth(int width) noexcept { uiWidth.store(width); }
 
     std::function<void()> onStateRestored = [] {};
 
@@ -153,6 +157,8 @@ private:
     std::atomic<bool> inputSilent{false};
 
     CustomImpulseResponse customIr;
+    // The editor's message thread and the host's state thread both reach the custom impulse response.
+    juce::CriticalSection customIrLock;
     CustomIrErrors customIrErrors;
 
     juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer, metronomeBuffer;
@@ -172,7 +178,7 @@ private:
     int preparedBlockSize = 0;
     int latencyChannels = 0;
 
-    int uiWidth = 891;
+    std::atomic<int> uiWidth{891}; // a host may restore a project while an editor reads it
     std::atomic<int> requestedCab{0};
     std::atomic<bool> cabReselect{false}; // a new custom IR while the custom choice already plays
     int appliedCab = 0;
