@@ -7,29 +7,25 @@ namespace second
 {
 namespace
 {
-constexpr ReverbKnob::Placement reverbPlacement{
-    .centreX = 0.512f, .centreY = 0.959f, .side = 0.0342f, .labelGap = 0.3f};
+ReverbSectionEditor::Parts qlxParts()
+{
+    return {.names = getSharedTonedialComponentNames(),
+            .reverbPlacement = {.centreX = 0.512f, .centreY = 0.959f, .side = 0.0342f, .labelGap = 0.3f},
+            .elevenDigitsAsset = "TWM_easterEgg_jpg",
+            .elevenDigitsGlow = true};
 }
+} // namespace
 
 TonedialEditorBase::Config TonedialEditor::makeConfig(TonedialProcessor& p)
 {
-    Config c;
-    c.designHeight = 1733;
-    c.freeSizing = true;
-    c.minWidth = 502;
-    c.maxWidth = 5020;
+    Config c = laterFaceConfig();
     c.hasChannelLamp = false;
     c.hasFxLamp = false;
     c.fadeOnPowerOff = false; // the light goes at once
-    c.backgroundFadeInTicks = 52;
     c.backgroundFadeOutTicks = 32;
-    c.fadeInDelayTicks = 5;
-    c.fadeOutDelayTicks = 0;
     c.powerOnAsset = "Button_Power_On_jpg";
     c.powerOffAsset = "Button_Power_Off_jpg";
     c.powerOnUnlitAsset = "Button_Power_OnOff_jpg";
-    c.numCabs = 2;
-    c.valueBubbleShadeAlpha = 0.3f;
     // The base's channel switch is the pedal; its effects switch is the mode switch.
     c.channelSwitchFactory = [&p] { return std::make_unique<PedalSwitch>(second::product(), *p.bypassParam); };
     c.fxSwitchFactory = [&p] { return std::make_unique<ModeSwitch>(second::product(), *p.bypassParam, *p.modeParam); };
@@ -37,13 +33,10 @@ TonedialEditorBase::Config TonedialEditor::makeConfig(TonedialProcessor& p)
 }
 
 TonedialEditor::TonedialEditor(TonedialProcessor& p)
-    : TonedialEditorBase(p, makeConfig(p)),
-      reflection("Power Reflection", skin::decodeAsset(product, "PowerButtonReflection_png")),
-      reverb(*this, parameters, product, *colours, fonts),
-      goToEleven(skin::decodeAsset(product, "TWM_easterEgg_jpg"), p.additionalState, p.bypassParam)
+    : ReverbSectionEditor(p, makeConfig(p), qlxParts()),
+      reflection("Power Reflection", skin::decodeAsset(product, "PowerButtonReflection_png"))
 {
     addAndMakeVisible(reflection);
-    addAndMakeVisible(goToEleven);
 
     // From the back: background, the hidden 11, the controls, the reflection, the power button. The
     // light falls on the mode and pedal switches' panel margins as on the panel around them; the power
@@ -53,23 +46,16 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     reflection.toFront(false);
     powerSwitch.toFront(false);
     finishStacking();
-
-    applyComponentNames();
-    applyTooltips();
-    updateLamps();
-    setFocusOrder(1);
-    openAtStoredSize();
+    finishOpening();
 }
 
 TonedialEditor::~TonedialEditor() = default;
 
 int TonedialEditor::getControlParameterIndex(juce::Component& c)
 {
-    if (&c == &reverb.knob)
-        return parameters.getParameter(tonedial::ids::reverbLevel.getParamID())->getParameterIndex();
     if (&c == fxSwitch.get())
         return parameters.getParameter(tonedial::ids::mode.getParamID())->getParameterIndex();
-    return TonedialEditorBase::getControlParameterIndex(c);
+    return ReverbSectionEditor::getControlParameterIndex(c);
 }
 
 void TonedialEditor::layoutControls()
@@ -82,28 +68,12 @@ void TonedialEditor::layoutControls()
     mainKnob.anchorY = -0.07f;
     placeDesign(reflection, 60, 239, 1056, 1398);
     placeDesign(goToEleven, 2124, 1218, 103, 73);
-    reverb.place(static_cast<float>(getWidth()), static_cast<float>(getHeight()), reverbPlacement);
+    ReverbSectionEditor::layoutControls();
 }
 
 void TonedialEditor::setBackgroundAlpha(float alpha)
 {
     TonedialEditorBase::setBackgroundAlpha(alpha);
     reflection.setOpacity(alpha);
-}
-
-void TonedialEditor::applyComponentNames()
-{
-    TonedialEditorBase::applyComponentNames();
-    // The reverb knob takes no accessibility title.
-    names->reverbKnob.applyTo(reverb.knob);
-}
-
-int TonedialEditor::setFocusOrder(int start)
-{
-    auto& recorder = getRecorderControls();
-    return numberForFocus(start,
-                          {&mainKnob, &powerSwitch, fxSwitch.get(), channelSwitch.get(), &inputFader, &outputFader,
-                           &reverb.knob, &recorder.startRecordingButton, &recorder.recordingFolderButton,
-                           &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
 }
 } // namespace second

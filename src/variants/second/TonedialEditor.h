@@ -3,16 +3,13 @@
 // reflection on the panel (and goes at once with the power), the mode switch steps through the four
 // modes, the pedal switch engages the overdrive in front; the reverb knob and the hidden 11 are the
 // parts it shares with Ostrel. Message thread only.
-#include "editor/face/TonedialEditorBase.h"
-#include "ui/style/TonedialComponentNames.h"
-#include "variants/common/GoToElevenLamp.h"
-#include "variants/common/ReverbKnob.h"
+#include "variants/common/ReverbSectionEditor.h"
 #include "variants/second/QlxSwitches.h"
 #include "variants/second/TonedialProcessor.h"
 
 namespace second
 {
-class TonedialEditor : public TonedialEditorBase
+class TonedialEditor : public ReverbSectionEditor
 {
 public:
     explicit TonedialEditor(TonedialProcessor& processor);
@@ -22,8 +19,6 @@ public:
 
     ModeSwitch& getModeSwitch() noexcept { return static_cast<ModeSwitch&>(*fxSwitch); }
     PedalSwitch& getPedalSwitch() noexcept { return static_cast<PedalSwitch&>(*channelSwitch); }
-    ReverbKnob& getReverb() noexcept { return reverb; }
-    GoToElevenLamp& getGoToElevenLamp() noexcept { return goToEleven; }
     SkinImage& getReflection() noexcept { return reflection; }
 
     int getControlParameterIndex(juce::Component& component) override;
@@ -35,14 +30,8 @@ protected:
     float layoutRatioX2() const override { return 0.31f * static_cast<float>(getWidth()); }
     float getToolbarY() const override { return 0.954f * static_cast<float>(getHeight()); }
     void setBackgroundAlpha(float alpha) override;
-    std::shared_ptr<const UnidialComponentNames> getComponentNames() const override { return names; }
-    void applyComponentNames() override;
-    int setFocusOrder(int start) override;
 
 private:
     SkinImage reflection;
-    std::shared_ptr<const TonedialComponentNames> names = getSharedTonedialComponentNames();
-    ReverbKnob reverb;
-    GoToElevenLamp goToEleven;
 };
 } // namespace second

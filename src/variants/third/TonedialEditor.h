@@ -3,15 +3,12 @@
 // fading in after the power comes on and out after it goes; the silver channel switch picks the
 // second channel and lights the channel lamp beside the knob while the power is on; the reverb knob
 // and the hidden 11 are the parts it shares with QLX. Message thread only.
-#include "editor/face/TonedialEditorBase.h"
-#include "ui/style/TonedialComponentNames.h"
-#include "variants/common/GoToElevenLamp.h"
-#include "variants/common/ReverbKnob.h"
+#include "variants/common/ReverbSectionEditor.h"
 #include "variants/third/TonedialProcessor.h"
 
 namespace third
 {
-class TonedialEditor : public TonedialEditorBase
+class TonedialEditor : public ReverbSectionEditor
 {
 public:
     explicit TonedialEditor(TonedialProcessor& processor);
@@ -19,11 +16,7 @@ public:
 
     static Config makeConfig();
 
-    ReverbKnob& getReverb() noexcept { return reverb; }
-    GoToElevenLamp& getGoToElevenLamp() noexcept { return goToEleven; }
     SkinImage& getPowerGlow() noexcept { return powerGlow; }
-
-    int getControlParameterIndex(juce::Component& component) override;
 
 protected:
     void layoutControls() override;
@@ -33,14 +26,8 @@ protected:
     float getToolbarY() const override { return 0.959f * static_cast<float>(getHeight()); }
     // The light is the glow alone: the power switch's pictures carry none.
     void setBackgroundAlpha(float alpha) override;
-    std::shared_ptr<const UnidialComponentNames> getComponentNames() const override { return names; }
-    void applyComponentNames() override;
-    int setFocusOrder(int start) override;
 
 private:
     SkinImage powerGlow;
-    std::shared_ptr<const TonedialComponentNames> names = getSharedTonedialComponentNames();
-    ReverbKnob reverb;
-    GoToElevenLamp goToEleven;
 };
 } // namespace third
