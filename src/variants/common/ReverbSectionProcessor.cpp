@@ -83,6 +83,8 @@ ReverbSectionProcessor::~ReverbSectionProcessor()
 {
     if (reverbOnParameter != nullptr)
         reverbOnParameter->removeListener(this);
+    for (auto* parameter : voiceChoice)
+        parameter->removeListener(this);
 }
 
 int ReverbSectionProcessor::getLatencyForSampleRate() const
@@ -168,12 +170,24 @@ void ReverbSectionProcessor::initializeModules()
     nameModule(eqNode, "Post EQ");
     nameModule(gainerNode, "m->s gainer");
     syncReverbBypass();
+    for (auto* parameter : voiceChoice)
+        resend(parameter);
 }
 
 void ReverbSectionProcessor::resend(juce::AudioProcessorParameter* parameter)
 {
     if (parameter != nullptr)
         parameter->sendValueChangedMessageToListeners(parameter->getValue());
+}
+
+void ReverbSectionProcessor::followVoiceChoice(std::initializer_list<juce::AudioProcessorParameter*> choice)
+{
+    for (auto* parameter : choice)
+        if (parameter != nullptr)
+        {
+            parameter->addListener(this);
+            voiceChoice.push_back(parameter);
+        }
 }
 
 void ReverbSectionProcessor::parameterValueChanged(int parameterIndex, float newValue)

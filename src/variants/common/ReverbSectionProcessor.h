@@ -46,6 +46,9 @@ protected:
 
     // Sends a parameter's current value to its listeners again, so they follow a restored value.
     static void resend(juce::AudioProcessorParameter* parameter);
+    // The product's parameters that pick the voice: listened to from now on, and sent again each time
+    // the modules are initialised so the amplifier follows them. Null entries are skipped.
+    void followVoiceChoice(std::initializer_list<juce::AudioProcessorParameter*> choice);
 
     juce::AudioParameterBool* reverbOnParameter = nullptr;
 
@@ -54,5 +57,6 @@ private:
     void syncReverbBypass();
 
     const double clipperInDb, clipperOutDb, ampOutDb;
+    std::vector<juce::AudioProcessorParameter*> voiceChoice;
     NodePtr reverbNode, eqNode, gainerNode;
 };

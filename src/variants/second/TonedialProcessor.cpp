@@ -43,27 +43,9 @@ TonedialProcessor::TonedialProcessor() : ReverbSectionProcessor(qlxSetup(), crea
     channelParam =
         dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
     modeParam = dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::mode.getParamID()));
-    for (auto* p : {static_cast<juce::AudioProcessorParameter*>(modeParam),
-                    static_cast<juce::AudioProcessorParameter*>(channelParam)})
-        if (p != nullptr)
-            p->addListener(this);
+    followVoiceChoice({modeParam, channelParam});
     updateAmpModel();
     finishConstruction();
-}
-
-TonedialProcessor::~TonedialProcessor()
-{
-    for (auto* p : {static_cast<juce::AudioProcessorParameter*>(channelParam),
-                    static_cast<juce::AudioProcessorParameter*>(modeParam)})
-        if (p != nullptr)
-            p->removeListener(this);
-}
-
-void TonedialProcessor::initializeModules()
-{
-    ReverbSectionProcessor::initializeModules();
-    resend(channelParam);
-    resend(modeParam);
 }
 
 void TonedialProcessor::parameterValueChanged(int parameterIndex, float newValue)

@@ -9,7 +9,6 @@ class TonedialProcessor : public ReverbSectionProcessor
 {
 public:
     TonedialProcessor();
-    ~TonedialProcessor() override;
 
     static ParameterList createParameters();
     // The voice for a mode (0..3) and pedal: two voices a mode, the pedal's second.
@@ -23,7 +22,6 @@ public:
     juce::AudioParameterChoice* modeParam = nullptr;
 
 protected:
-    void initializeModules() override;
     void parameterValueChanged(int parameterIndex, float newValue) override;
 
 private:

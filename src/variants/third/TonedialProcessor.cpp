@@ -38,22 +38,9 @@ TonedialProcessor::TonedialProcessor() : ReverbSectionProcessor(ostrelSetup(), c
     // The base picks the voice from this choice.
     channelParameter =
         dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
-    if (channelParameter != nullptr)
-        channelParameter->addListener(this);
+    followVoiceChoice({channelParameter});
     resend(channelParameter);
     finishConstruction();
-}
-
-TonedialProcessor::~TonedialProcessor()
-{
-    if (channelParameter != nullptr)
-        channelParameter->removeListener(this);
-}
-
-void TonedialProcessor::initializeModules()
-{
-    ReverbSectionProcessor::initializeModules();
-    resend(channelParameter);
 }
 
 juce::AudioProcessorEditor* TonedialProcessor::createEditor()

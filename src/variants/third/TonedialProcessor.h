@@ -9,15 +9,11 @@ class TonedialProcessor : public ReverbSectionProcessor
 {
 public:
     TonedialProcessor();
-    ~TonedialProcessor() override;
 
     static ParameterList createParameters();
 
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-
-protected:
-    void initializeModules() override;
 };
 
 juce::AudioProcessor* createPluginFilter();
