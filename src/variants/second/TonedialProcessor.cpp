@@ -12,14 +12,12 @@ namespace
 {
 ReverbSectionProcessor::Setup qlxSetup()
 {
-    ReverbSectionProcessor::Setup setup;
-    setup.product = &product();
-    setup.voices = ampModels();
-    setup.cabinets = {"KDT_Modern_IR_v3_wav", "KDT_Vint_IR_v2_wav"};
-    setup.clipperInDb = -2.0;
-    setup.clipperOutDb = 1.0;
-    setup.ampOutDb = 2.5;
-    return setup;
+    return {.product = &product(),
+            .voices = ampModels(),
+            .cabinets = {"KDT_Modern_IR_v3_wav", "KDT_Vint_IR_v2_wav"},
+            .clipperInDb = -2.0,
+            .clipperOutDb = 1.0,
+            .ampOutDb = 2.5};
 }
 
 constexpr int defaultModeIndex = 2; // shown as "3"

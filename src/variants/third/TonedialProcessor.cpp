@@ -11,14 +11,12 @@ namespace
 {
 ReverbSectionProcessor::Setup ostrelSetup()
 {
-    ReverbSectionProcessor::Setup setup;
-    setup.product = &product();
-    setup.voices = ampModels();
-    setup.cabinets = {"BMoor_Modern_IR_v2_wav", "BMoor_Vint_IR_v2_wav"};
-    setup.clipperInDb = -1.0;
-    setup.clipperOutDb = 1.0;
-    setup.ampOutDb = 1.0;
-    return setup;
+    return {.product = &product(),
+            .voices = ampModels(),
+            .cabinets = {"BMoor_Modern_IR_v2_wav", "BMoor_Vint_IR_v2_wav"},
+            .clipperInDb = -1.0,
+            .clipperOutDb = 1.0,
+            .ampOutDb = 1.0};
 }
 } // namespace
 
