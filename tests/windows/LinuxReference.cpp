@@ -43,7 +43,7 @@ int main(int argc, char* argv[])
         const auto render = renderWithState(session, bundle, state, *input, error);
         if (!render)
             return fail(error);
-        if (!writeWav(stateRenderIn(out, product), render->output, referenceRate) ||
+        if (!tonedial::host::writeFloatWav(stateRenderIn(out, product), render->output, referenceRate) ||
             !writeSavedParameters(parametersFileIn(out, product), *render))
             return fail("cannot write the restored state's render or parameters into " + out.getFullPathName());
     }

@@ -7,7 +7,6 @@ namespace tonedial::windows::testing
 namespace
 {
 
-constexpr int floatBits = 32;
 constexpr float silenceLevel = 1.0e-6f; // -120 dBFS
 
 host::ChannelLayout layoutFor(int inputChannels)
@@ -122,21 +121,6 @@ std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file)
     if (!reader->read(&samples, 0, samples.getNumSamples(), 0, true, true))
         return std::nullopt;
     return samples;
-}
-
-bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), sampleRate, static_cast<unsigned int>(samples.getNumChannels()), floatBits, {}, 0));
-    if (writer == nullptr)
-        return false;
-    stream.release(); // the writer owns it now
-    return writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
 }
 
 bool isSilent(const juce::AudioBuffer<float>& samples)

@@ -11,6 +11,7 @@
 // One thread: the one that created the session.
 
 #include "host/HostedPlugin.h"
+#include "host/render/WavFile.h"
 
 #include <optional>
 #include <vector>
@@ -69,7 +70,6 @@ bool writeSavedParameters(const juce::File& file, const StateRender& render);
 std::optional<std::vector<SavedParameter>> readSavedParameters(const juce::File& file);
 
 std::optional<juce::AudioBuffer<float>> readWav(const juce::File& file);
-bool writeWav(const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate);
 
 // True when no sample reaches -120 dBFS: a product whose voices are not trained yet renders silence, whose
 // sound cannot be compared.

@@ -1,6 +1,7 @@
 #include "OfflineRender.h"
 
 #include "host/HostedPlugin.h"
+#include "host/render/WavFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -11,7 +12,6 @@ namespace
 
 constexpr const char* bundlePrefix = "Tonedial ";
 constexpr const char* bundleExtension = ".vst3";
-constexpr int outputBitsPerSample = 32; // floating point, so an output above full scale survives
 constexpr int maxInputChannels = 2;
 
 struct LoadedAudio
@@ -55,21 +55,6 @@ juce::AudioBuffer<float> resample(const juce::AudioBuffer<float>& samples, doubl
     }
     resampler.releaseResources();
     return result;
-}
-
-bool writeAudio(const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate)
-{
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
-        return false;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer(wav.createWriterFor(
-        stream.get(), sampleRate, static_cast<unsigned int>(samples.getNumChannels()), outputBitsPerSample, {}, 0));
-    if (writer == nullptr)
-        return false;
-    juce::ignoreUnused(stream.release()); // the writer owns the stream now
-    return writer->writeFromAudioSampleBuffer(samples, 0, samples.getNumSamples());
 }
 
 } // namespace
@@ -127,7 +112,7 @@ juce::String renderFile(const RenderRequest& request)
     const auto output = plugin->process(audio->samples);
     plugin->release();
 
-    if (!writeAudio(request.output, output, rate))
+    if (!writeFloatWav(request.output, output, rate))
         return "cannot write " + request.output.getFullPathName();
     return {};
 }
