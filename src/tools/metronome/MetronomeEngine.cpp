@@ -281,7 +281,7 @@ void MetronomeEngine::processTapTempo(const juce::AudioBuffer<float>& buffer) no
         samplesSinceTap = std::min(samplesSinceTap + buffer.getNumSamples(), (int)(longestTapSeconds * hostRate));
 }
 
-void MetronomeEngine::startPlaying() noexcept
+void MetronomeEngine::resetCounters() noexcept
 {
     beatIndex.store(0);
     trainerBarCount.store(0);
@@ -290,6 +290,11 @@ void MetronomeEngine::startPlaying() noexcept
     eighthCount.store(0);
     sixteenthCount.store(0);
     tripletCount.store(0);
+}
+
+void MetronomeEngine::startPlaying() noexcept
+{
+    resetCounters();
     startNow.store(true);
     playing.store(true);
 }
@@ -298,13 +303,7 @@ void MetronomeEngine::stopPlaying() noexcept
 {
     playing.store(false);
     samplesSinceClick.store(0);
-    beatIndex.store(0);
-    trainerBarCount.store(0);
-    trainerClickCount.store(0);
-    fractionAccumulator.store(0.0f);
-    eighthCount.store(0);
-    sixteenthCount.store(0);
-    tripletCount.store(0);
+    resetCounters();
 }
 
 void MetronomeEngine::setTrainerEnabled(bool on) noexcept

@@ -73,6 +73,8 @@ private:
     static void resampleClick(juce::AudioBuffer<float>& destination, double ratio,
                               const juce::AudioBuffer<float>& source);
     void recomputeSpacing() noexcept;
+    // The bar, trainer and subdivision counters back to a fresh bar.
+    void resetCounters() noexcept;
     void playFrom(const juce::AudioBuffer<float>& sample, int& position, juce::AudioBuffer<float>& buffer, int offset,
                   int count) noexcept;
     int subdivisionsPerBeat() const noexcept;
