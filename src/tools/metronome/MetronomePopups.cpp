@@ -70,6 +70,14 @@ void MetronomePopupWindow::closeVolumeSlider()
     volumeSlider.setVisible(false);
 }
 
+void MetronomePopupWindow::openPage(bool trainerLit, const std::function<void()>& open)
+{
+    if (volumeSlider.isVisible())
+        closeVolumeSlider();
+    setTrainerLight(trainerLit);
+    open();
+}
+
 void MetronomePopupWindow::setLambdas()
 {
     tapTempoButton.onClick = [this] { onTapTempo(); };
@@ -95,27 +103,9 @@ void MetronomePopupWindow::setLambdas()
         updateBeatsDisplay();
     };
     dotsComponent.onDotClicked = [this](int dot) { onAccentToggled(dot); };
-    noteButton.onClick = [this]
-    {
-        if (volumeSlider.isVisible())
-            closeVolumeSlider();
-        setTrainerLight(false);
-        onNoteValueClicked();
-    };
-    trainerButton.onClick = [this]
-    {
-        if (volumeSlider.isVisible())
-            closeVolumeSlider();
-        setTrainerLight(!trainerButton.isOn);
-        onTrainerClicked();
-    };
-    soundButton.onClick = [this]
-    {
-        if (volumeSlider.isVisible())
-            closeVolumeSlider();
-        setTrainerLight(false);
-        onSoundClicked();
-    };
+    noteButton.onClick = [this] { openPage(false, onNoteValueClicked); };
+    trainerButton.onClick = [this] { openPage(!trainerButton.isOn, onTrainerClicked); };
+    soundButton.onClick = [this] { openPage(false, onSoundClicked); };
     volumeButton.onClick = [this]
     {
         const bool open = !volumeSlider.isVisible();

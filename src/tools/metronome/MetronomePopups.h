@@ -59,6 +59,9 @@ private:
     void applyComponentNames();
     void setLambdas();
     void setTrainerLight(bool on);
+    // A page button (note values, trainer, sounds): closes the volume slider, sets the trainer's light
+    // and opens its page.
+    void openPage(bool trainerLit, const std::function<void()>& open);
 };
 
 class MetronomeTrainerPopupWindow : public TWPopupWindow
