@@ -4,20 +4,14 @@
 // 48-unit network at the widest instruction set this CPU has, which the delay must not exceed at any setting.
 
 #include "SilentProcessor.h"
+#include "common/NetworkTiming.h"
 #include "dsp/delay/MaxonDelayProcessor.h"
-#include "kit/neural/lstm_model.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cmath>
-#include <random>
 #include <string>
-#include <vector>
 
 namespace
 {
-constexpr int blockSize = 512;
-constexpr double testToneCycles = 0.01; // cycles a sample
+using bench::blockSize;
 
 juce::AudioProcessorValueTreeState::ParameterLayout delayHostParameters()
 {
@@ -46,14 +40,6 @@ struct Setting
     double tempo = 60.0; // beats a minute
 };
 
-void perSample(benchmark::State& state)
-{
-    state.SetItemsProcessed(state.iterations() * blockSize);
-    // Seconds a sample, printed with an SI prefix ("n" for nanoseconds).
-    state.counters["per_sample"] = benchmark::Counter(static_cast<double>(state.iterations() * blockSize),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void delayModule(benchmark::State& state, Setting setting)
 {
     Host host;
@@ -69,9 +55,7 @@ void delayModule(benchmark::State& state, Setting setting)
 
     juce::AudioBuffer<float> buffer(3, blockSize);
     juce::MidiBuffer midi;
-    std::vector<float> tone(blockSize);
-    for (int i = 0; i < blockSize; ++i)
-        tone[static_cast<size_t>(i)] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * testToneCycles * i));
+    const auto tone = bench::testTone();
     int block = 0;
     for (auto _ : state)
     {
@@ -84,44 +68,15 @@ void delayModule(benchmark::State& state, Setting setting)
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
         benchmark::ClobberMemory();
     }
-    perSample(state);
-}
-
-kit::neural::LstmWeights randomWeights(int hidden)
-{
-    std::mt19937 generator(7);
-    const auto rows = static_cast<std::size_t>(4 * hidden), units = static_cast<std::size_t>(hidden);
-    auto uniform = [&](std::size_t count, float limit)
-    {
-        std::vector<float> values(count);
-        for (float& v : values)
-            v = std::uniform_real_distribution<float>(-limit, limit)(generator);
-        return values;
-    };
-    const float recurrentLimit = 1.0f / std::sqrt(static_cast<float>(hidden));
-    return {hidden,
-            uniform(2 * rows, 1.0f),
-            uniform(units * rows, recurrentLimit),
-            uniform(rows, 1.0f),
-            uniform(units, 0.5f),
-            0.1f};
+    bench::reportPerSample(state);
 }
 
 void lstmYardstick(benchmark::State& state)
 {
     constexpr int units = 48;
     auto model = std::make_unique<kit::neural::LstmModel<units>>();
-    model->setWeights(randomWeights(units));
-    std::vector<float> signal(blockSize), knob(blockSize, 0.5f), out(blockSize);
-    for (int t = 0; t < blockSize; ++t)
-        signal[static_cast<size_t>(t)] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * testToneCycles * t));
-    for (auto _ : state)
-    {
-        model->process(signal.data(), knob.data(), out.data(), blockSize);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    perSample(state);
+    model->setWeights(bench::randomWeights(units));
+    bench::runBlocks(state, *model);
 }
 
 std::string nameOf(const Setting& s)
