@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -73,45 +74,41 @@ void resizeStep(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+using BenchmarkFunction = void (*)(benchmark::State&);
+struct Product
+{
+    const char* name;
+    int narrowest; // the smallest width the face opens at
+    BenchmarkFunction openAndPaint, resizeStep;
+};
+const Product products[] = {
+    {"kelvor", 486, openAndPaint<first::TonedialProcessor>, resizeStep<first::TonedialProcessor>},
+    {"qlx", 502, openAndPaint<second::TonedialProcessor>, resizeStep<second::TonedialProcessor>},
+    {"ostrel", 502, openAndPaint<third::TonedialProcessor>, resizeStep<third::TonedialProcessor>}};
+
+void registerBenchmarks()
+{
+    for (const auto& p : products)
+        benchmark::RegisterBenchmark((std::string(p.name) + "/openAndPaint").c_str(), p.openAndPaint)
+            ->Arg(p.narrowest)
+            ->Arg(891)
+            ->Arg(1782)
+            ->Arg(3402)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    for (const auto& p : products)
+        benchmark::RegisterBenchmark((std::string(p.name) + "/resizeStep").c_str(), p.resizeStep)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(12);
+}
 } // namespace
 
-BENCHMARK(openAndPaint<first::TonedialProcessor>)
-    ->Name("kelvor/openAndPaint")
-    ->Arg(486)
-    ->Arg(891)
-    ->Arg(1782)
-    ->Arg(3402)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(openAndPaint<second::TonedialProcessor>)
-    ->Name("qlx/openAndPaint")
-    ->Arg(502)
-    ->Arg(891)
-    ->Arg(1782)
-    ->Arg(3402)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(openAndPaint<third::TonedialProcessor>)
-    ->Name("ostrel/openAndPaint")
-    ->Arg(502)
-    ->Arg(891)
-    ->Arg(1782)
-    ->Arg(3402)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(resizeStep<first::TonedialProcessor>)
-    ->Name("kelvor/resizeStep")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(12);
-BENCHMARK(resizeStep<second::TonedialProcessor>)->Name("qlx/resizeStep")->Unit(benchmark::kMillisecond)->Iterations(12);
-BENCHMARK(resizeStep<third::TonedialProcessor>)
-    ->Name("ostrel/resizeStep")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(12);
 // JUCE's runtime lives inside main, so it shuts down before the process's static objects go.
 int main(int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
