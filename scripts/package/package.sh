@@ -17,23 +17,11 @@ PRODUCTS=("Tonedial Kelvor" "Tonedial QLX" "Tonedial Ostrel")
 MAKER="Tarnwell Digital"
 VERSION="$(sed -n 's/^project(Tonedial VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")"
 
-say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
+source "$ROOT/scripts/packages.sh"
+
 fail() {
     say "$*"
     exit 1
-}
-
-install_packages() {
-    local p missing=()
-    for p in $(grep -v '^#' "$ROOT/scripts/package/debian-packages.txt"); do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    say "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 # The manuals first: without them there is nothing complete to ship, and nothing needs building to know.
@@ -41,7 +29,7 @@ for name in "${PRODUCTS[@]}"; do
     [ -f "$MANUALS/$name - User Manual.pdf" ] ||
         fail "Missing $MANUALS/$name - User Manual.pdf: make the manuals with docs/manual/build, then run this again."
 done
-install_packages
+install_listed_packages "$ROOT/scripts/package/debian-packages.txt"
 
 say "Building the Linux products in $LINUX_BUILD"
 if [ ! -f "$LINUX_BUILD/build.ninja" ]; then

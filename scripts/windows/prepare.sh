@@ -16,22 +16,8 @@ PREFIX="${1:-$WORK/prefix}"
 JOBS="${TONEDIAL_JOBS:-4}"
 TRIPLET=x86_64-w64-mingw32
 TOOLCHAIN="$ROOT/cmake/toolchains/mingw-w64-x86_64.cmake"
-mapfile -t PACKAGES < <(grep -v '^#' "$ROOT/scripts/windows/debian-packages.txt" | grep -v '^$')
 
-say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
-
-install_packages() {
-    local missing=()
-    for p in "${PACKAGES[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    say "Installing: ${missing[*]}"
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
+source "$ROOT/scripts/packages.sh"
 
 # apt options that point every list, cache and source file at a private folder.
 APT_DIR="$WORK/apt"
@@ -108,7 +94,7 @@ build_static() {
 
 installed() { [ -f "$PREFIX/lib/$1" ]; }
 
-install_packages
+install_listed_packages "$ROOT/scripts/windows/debian-packages.txt"
 mkdir -p "$WORK" "$PREFIX"
 
 installed libpng16.a || build_static png "$(fetch_source libpng1.6)" \
