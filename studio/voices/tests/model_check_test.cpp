@@ -73,22 +73,30 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.role << ", " << c.units << " units";
 }
 
+// The case's voice and the text of its committed network; a network not trained yet skips the test.
 class CommittedNetwork : public ::testing::TestWithParam<Case>
 {
+protected:
+    void SetUp() override
+    {
+        voice = findVoice(GetParam().role);
+        ASSERT_NE(voice, nullptr);
+        path = modelPath(*voice, GetParam().units);
+        if (!std::filesystem::exists(path))
+            GTEST_SKIP() << "not trained yet: " << path;
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        network = text.str();
+    }
+
+    const VoiceTable* voice = nullptr;
+    std::string path, network;
 };
 
 TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
 {
     const Case& c = GetParam();
-    const VoiceTable* voice = findVoice(c.role);
-    ASSERT_NE(voice, nullptr);
-    const std::string path = modelPath(*voice, c.units);
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "not trained yet: " << path;
     EXPECT_LT(std::filesystem::file_size(path), 400u * 1024u);
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    const std::string network = text.str();
     ASSERT_EQ(NetworkRunner(network).units(), c.units);
 
     const std::vector<float> clip = pluckClip();
@@ -107,13 +115,6 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
 TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
 {
     const Case& c = GetParam();
-    const VoiceTable* voice = findVoice(c.role);
-    ASSERT_NE(voice, nullptr);
-    const std::string path = modelPath(*voice, c.units);
-    if (!std::filesystem::exists(path))
-        GTEST_SKIP() << "not trained yet: " << path;
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
     constexpr float warmUpLevel = 1e-6f; // what the engine's warm-up feeds, so the input stays there
     constexpr double quietBoundDb = -60.0;
     for (float position : {0.2f, 1.0f})
@@ -121,7 +122,7 @@ TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
         const FixedKnobInputs in =
             fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(engineRate), warmUpLevel), position);
         const std::vector<float> out =
-            NetworkRunner(text.str()).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position;
     }
 }
