@@ -1,25 +1,13 @@
 """Kelvor's front: the background, the sprites cut from it and the gain knob's film strip."""
-from functools import lru_cache
-
-from skinlib.jobs import Job, cut_out, developed_crop, sprite
+from skinlib.jobs import DressedFace, Job, cut_out
 from skinlib.light import develop
 
 from scenes import kelvor as face
 from scenes.kelvor import FaceState
 
-
-
-@lru_cache(None)
-def static():
-    return face.static_face()
-
-
-@lru_cache(8)
-def dressed(state):
-    return face.dress(static(), state)
-
-
 PLAIN = FaceState()
+FACE = DressedFace(face.static_face, face.dress, PLAIN, kept=8)
+static, dressed, prepare, crop_of, sprite_of = FACE.static, FACE.dressed, FACE.prepare, FACE.crop_of, FACE.sprite_of
 POWER_STATES = {  # the rocker's four pictures: position and how brightly its bulb burns
     "PowerSwitchOn.png": FaceState(power=True, rocker_lamp=1.0),
     "PowerSwitchOnOff.png": FaceState(power=True, rocker_lamp=0.0),
@@ -30,14 +18,6 @@ POWER_STATES = {  # the rocker's four pictures: position and how brightly its bu
 
 def background():
     return develop(dressed(PLAIN))
-
-
-def crop_of(state, rect):
-    return lambda: developed_crop(dressed(state), rect)
-
-
-def sprite_of(state, rect):
-    return lambda: sprite(dressed(state), dressed(PLAIN), rect)
 
 
 def gain_frame(frame):
@@ -71,7 +51,3 @@ def preview():
     state = FaceState(power=True, rocker_lamp=1.0, pedal_up=True, pedal_lit=True, fx_up=False, sticker=True)
     frame = int(3.8 / 10 * (face.GAIN_FRAMES - 1))
     return develop(face.gain_knob_on_face(dressed(state), frame))
-
-
-def prepare():
-    dressed(PLAIN)

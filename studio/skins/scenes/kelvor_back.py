@@ -4,13 +4,11 @@ The same head seen from behind: the vinyl box and corners of the front, a vented
 chassis strip instead of the grille, and a powder-coated plate with white print.
 """
 from dataclasses import dataclass
-from functools import lru_cache
-
 import numpy as np
 
 from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
 from skinlib.canvas import Region, blur, channels, coverage, fillet, mix, new_canvas, rgb, smoothstep
-from skinlib.jobs import Job, cut_out, developed_crop, sprite
+from skinlib.jobs import DressedFace, Job, cut_out
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import cast_shadow, develop, paint
 from skinlib.materials import HOT_ORANGE, PRINT_WHITE, STEEL
@@ -211,29 +209,10 @@ def dress(canvas, state):
 
 # ---------------------------------------------------------------- the catalogue's pictures
 
-@lru_cache(None)
-def static():
-    return static_back()
-
-
-@lru_cache(4)
-def dressed(state):
-    return dress(static(), state)
-
-
 PLAIN = BackState()
-
-
-def prepare():
-    dressed(PLAIN)
-
-
-def crop_of(state, rect):
-    return lambda: developed_crop(dressed(state), rect)
-
-
-def sprite_of(state, rect):
-    return lambda: sprite(dressed(state), dressed(PLAIN), rect)
+FACE = DressedFace(static_back, dress, PLAIN)
+static, dressed, prepare, crop_of = FACE.static, FACE.dressed, FACE.prepare, FACE.crop_of
+sprite_of = FACE.sprite_of
 
 
 def hover_line(size):

@@ -5,14 +5,12 @@ their glow comes through the weave when the power is on. The design is 2430 x 17
 the rectangles are the editor's layout.
 """
 from dataclasses import dataclass
-from functools import lru_cache
-
 import numpy as np
 
 from skinlib.cabinet import FACE_SIZE, Cabinet, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
-from skinlib.jobs import Job, canvas_crop, developed_crop, sprite
+from skinlib.jobs import DressedFace, Job, canvas_crop
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
 from skinlib.materials import BRASS, CHROME, brushed_grain, brushed_sheen, cloth_weave
@@ -200,29 +198,10 @@ def frame_angle(frame):
 
 # ---------------------------------------------------------------- the catalogue's pictures
 
-@lru_cache(None)
-def static():
-    return static_face()
-
-
-@lru_cache(4)
-def dressed(state):
-    return dress(static(), state)
-
-
 PLAIN = FaceState()
-
-
-def prepare():
-    dressed(PLAIN)
-
-
-def crop_of(state, rect):
-    return lambda: developed_crop(dressed(state), rect)
-
-
-def sprite_of(state, rect):
-    return lambda: sprite(dressed(state), dressed(PLAIN), rect)
+FACE = DressedFace(static_face, dress, PLAIN)
+static, dressed, prepare, crop_of = FACE.static, FACE.dressed, FACE.prepare, FACE.crop_of
+sprite_of = FACE.sprite_of
 
 
 def knob_frame(frame):

@@ -6,14 +6,12 @@ a wide pedal treadle and a seven-segment window for the extra notch of gain.
 The design is 2430 x 1733; the rectangles are the editor's layout.
 """
 from dataclasses import dataclass
-from functools import lru_cache
-
 import numpy as np
 
 from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
-from skinlib.jobs import Job, cut_out, developed_crop, sprite
+from skinlib.jobs import DressedFace, Job, cut_out, sprite
 from skinlib.lettering import Legend, letter_mask
 from skinlib.light import add_glow, cast_shadow, develop, paint
 from skinlib.materials import CHROME, STEEL, brushed_grain, brushed_sheen
@@ -289,25 +287,9 @@ def frame_angle(frame):
 
 # ---------------------------------------------------------------- the catalogue's pictures
 
-@lru_cache(None)
-def static():
-    return static_face()
-
-
-@lru_cache(4)
-def dressed(state):
-    return dress(static(), state)
-
-
 PLAIN = FaceState()
-
-
-def prepare():
-    dressed(PLAIN)
-
-
-def crop_of(state, rect):
-    return lambda: developed_crop(dressed(state), rect)
+FACE = DressedFace(static_face, dress, PLAIN)
+static, dressed, prepare, crop_of = FACE.static, FACE.dressed, FACE.prepare, FACE.crop_of
 
 
 def reflection():

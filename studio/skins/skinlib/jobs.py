@@ -5,6 +5,7 @@ to ("images" or a film strip) and a function that draws it and returns the
 developed picture. `render.py` runs the jobs, three at a time.
 """
 from dataclasses import dataclass
+from functools import lru_cache
 from typing import Callable
 
 import numpy as np
@@ -43,3 +44,24 @@ def cut_out(canvas, mask):
     spread = np.maximum(alpha, 1e-3).repeat(s, 0).repeat(s, 1)
     colour = develop(canvas / channels(spread))
     return np.dstack([colour, alpha])
+
+
+class DressedFace:
+    """A scene's face drawn once (`static`) and dressed for each state a picture asks for (`dressed`,
+    the last `kept` of them cached); `crop_of` and `sprite_of` give a job's drawing function for a state
+    and a rectangle, the sprite laid over the plain state's face. `prepare` dresses the plain face, so
+    that forked workers start with it."""
+
+    def __init__(self, static_face, dress, plain, kept=4):
+        self.plain = plain
+        self.static = lru_cache(None)(static_face)
+        self.dressed = lru_cache(kept)(lambda state: dress(self.static(), state))
+
+    def prepare(self):
+        self.dressed(self.plain)
+
+    def crop_of(self, state, rect):
+        return lambda: developed_crop(self.dressed(state), rect)
+
+    def sprite_of(self, state, rect):
+        return lambda: sprite(self.dressed(state), self.dressed(self.plain), rect)
