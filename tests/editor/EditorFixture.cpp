@@ -68,3 +68,15 @@ juce::File writeImpulseResponse(const juce::File& file, double seconds)
     writer->writeFromAudioSampleBuffer(samples, 0, length);
     return file;
 }
+
+float brightnessSpread(const juce::Image& picture)
+{
+    float lo = 1.0f, hi = 0.0f;
+    for (int y = 0; y < picture.getHeight(); y += 7)
+        for (int x = 0; x < picture.getWidth(); x += 7)
+        {
+            const float b = picture.getPixelAt(x, y).getBrightness();
+            lo = std::min(lo, b), hi = std::max(hi, b);
+        }
+    return hi - lo;
+}

@@ -32,3 +32,7 @@ struct EditorFixture : ::testing::Test
 
 // A small mono WAV at 48 kHz: `seconds` long, a decaying click.
 juce::File writeImpulseResponse(const juce::File& file, double seconds);
+
+// The brightest minus the darkest of every seventh pixel a row and column: a skin drawn where it
+// belongs spreads, a flat colour gives 0.
+float brightnessSpread(const juce::Image& picture);

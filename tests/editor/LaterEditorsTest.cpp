@@ -155,14 +155,7 @@ TYPED_TEST(LaterEditors, TheFaceRendersItsSkinAtEverySize)
         e.setSize(width, 1);
         const auto picture = e.createComponentSnapshot(e.getLocalBounds());
         ASSERT_EQ(picture.getWidth(), width);
-        float lo = 1.0f, hi = 0.0f;
-        for (int y = 0; y < picture.getHeight(); y += 7)
-            for (int x = 0; x < picture.getWidth(); x += 7)
-            {
-                const float b = picture.getPixelAt(x, y).getBrightness();
-                lo = std::min(lo, b), hi = std::max(hi, b);
-            }
-        EXPECT_GT(hi - lo, 0.3f) << width;
+        EXPECT_GT(brightnessSpread(picture), 0.3f) << width;
     }
 }
 
