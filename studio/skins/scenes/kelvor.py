@@ -7,7 +7,7 @@ from dataclasses import dataclass
 
 import numpy as np
 
-from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
+from skinlib.cabinet import FACE_SIZE, Cabinet, fader_grooves, name_plate, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
 from skinlib.lettering import Legend, letter_mask
@@ -218,21 +218,11 @@ def static_face():
     vinyl_box(canvas, CABINET)
     name_plate(canvas, (1215, 1368), (640, 88), "HIGH GAIN AMPLIFIER")
     GAIN_KNOB_PART.shadow(Region(canvas, GAIN_KNOB, KNOB_CENTRE))
-    toolbar(canvas, grooves=fader_grooves())
+    toolbar(canvas, grooves=FADER_GROOVES)
     return canvas
 
 
-def fader_grooves():
-    """The tracks under the input and output faders, where the editor puts them."""
-    w, h = WIDTH, HEIGHT
-    length = 0.179 * w
-    handle = 0.035 * h
-    y = 0.9545 * h - 0.36 * handle + handle / 2
-    grooves = []
-    for left in (0.055 * w, 0.305 * w):
-        x = left - 0.04 * 0.92 * length
-        grooves.append((x + handle / 2, x + 1.08 * 0.92 * length - handle / 2, y))
-    return grooves
+FADER_GROOVES = fader_grooves(WIDTH, HEIGHT, row=0.9545, lefts=(0.055, 0.305))
 
 
 def dress(canvas, state):

@@ -188,7 +188,7 @@ def static_back():
     for name, strip in STRIP_OF_KNOB.items():
         x, y = KNOBS[name]
         STRIPS[strip][0].shadow(Region(canvas, (x - 20, y - 20, KNOB_SIZE + 40, KNOB_SIZE + 40), knob_centre(name)))
-    toolbar(canvas, grooves=front.fader_grooves())
+    toolbar(canvas, grooves=front.FADER_GROOVES)
     return canvas
 
 

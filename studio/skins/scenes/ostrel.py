@@ -7,7 +7,7 @@ the rectangles are the editor's layout.
 from dataclasses import dataclass
 import numpy as np
 
-from skinlib.cabinet import FACE_SIZE, Cabinet, room, toolbar, vinyl_box
+from skinlib.cabinet import FACE_SIZE, Cabinet, fader_grooves, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, clamp01, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
 from skinlib.jobs import DressedFace, Job, canvas_crop
@@ -167,17 +167,8 @@ def static_face():
     grille(canvas)
     panel(canvas)
     vinyl_box(canvas, CABINET, seed=320)
-    toolbar(canvas, grooves=fader_grooves(), height=HEIGHT)
+    toolbar(canvas, grooves=fader_grooves(WIDTH, HEIGHT, row=0.964, lefts=(0.055, 0.305)), height=HEIGHT)
     return canvas
-
-
-def fader_grooves():
-    w, h = WIDTH, HEIGHT
-    length = 0.179 * w
-    handle = 0.035 * h
-    y = 0.964 * h - 0.36 * handle + handle / 2
-    return [(x - 0.04 * 0.92 * length + handle / 2, x - 0.04 * 0.92 * length + 1.08 * 0.92 * length - handle / 2, y)
-            for x in (0.055 * w, 0.305 * w)]
 
 
 def dress(canvas, state):

@@ -8,7 +8,7 @@ The design is 2430 x 1733; the rectangles are the editor's layout.
 from dataclasses import dataclass
 import numpy as np
 
-from skinlib.cabinet import FACE_SIZE, Cabinet, name_plate, room, toolbar, vinyl_box
+from skinlib.cabinet import FACE_SIZE, Cabinet, fader_grooves, name_plate, room, toolbar, vinyl_box
 from skinlib.canvas import (Region, blur, channels, coverage, distance_from_mask, fillet, mix, new_canvas,
                             offset, rgb, smoothstep)
 from skinlib.jobs import DressedFace, Job, cut_out, sprite
@@ -255,18 +255,8 @@ def static_face():
     vinyl_box(canvas, CABINET, seed=220)
     name_plate(canvas, (1215, 1412), (680, 80), "FOUR MODE AMPLIFIER", seed=221, text_size=28, tracking=6)
     gain_knob_shadow(canvas)
-    toolbar(canvas, grooves=fader_grooves(), height=HEIGHT)
+    toolbar(canvas, grooves=fader_grooves(WIDTH, HEIGHT, row=0.959, lefts=(0.059, 0.31)), height=HEIGHT)
     return canvas
-
-
-def fader_grooves():
-    """Tracks under the faders: the shared layout's ratios on this face's size."""
-    w, h = WIDTH, HEIGHT
-    length = 0.179 * w
-    handle = 0.035 * h
-    y = 0.959 * h - 0.36 * handle + handle / 2
-    return [(x - 0.04 * 0.92 * length + handle / 2, x - 0.04 * 0.92 * length + 1.08 * 0.92 * length - handle / 2, y)
-            for x in (0.059 * w, 0.31 * w)]
 
 
 def dress(canvas, state):

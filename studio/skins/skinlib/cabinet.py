@@ -111,6 +111,19 @@ def name_plate(canvas, centre, size, text, seed=30, font="bold", text_size=34, t
         screw(canvas, int(centre[0] + x), int(centre[1]), FACE_SIZE, 11)
 
 
+def fader_grooves(width, height, row, lefts):
+    """The tracks under the input and output faders, where the editor puts them: `row` is the faders'
+    row and `lefts` their left edges, as the editor's shares of the face's height and width."""
+    length = 0.179 * width
+    handle = 0.035 * height
+    y = row * height - 0.36 * handle + handle / 2
+    grooves = []
+    for left in lefts:
+        x = left * width - 0.04 * 0.92 * length
+        grooves.append((x + handle / 2, x + 1.08 * 0.92 * length - handle / 2, y))
+    return grooves
+
+
 def toolbar(canvas, grooves=(), height=FACE_SIZE[1]):
     """The strip under the box: dark, with a lit edge and recessed fader tracks.
 
