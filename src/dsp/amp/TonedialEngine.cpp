@@ -40,6 +40,7 @@ bool TonedialEngine<Large, Small, Inputs>::loadInto(std::string_view text, bool 
     if (large)
     {
         const auto result = kit::neural::loadAmpModel(text, Large);
+        largeReady = static_cast<bool>(result);
         if (result)
             largeNetwork->setWeights(*result.weights);
         else
@@ -52,6 +53,7 @@ bool TonedialEngine<Large, Small, Inputs>::loadInto(std::string_view text, bool 
     if (small)
     {
         const auto result = kit::neural::loadAmpModel(text, Small);
+        smallReady = static_cast<bool>(result);
         if (result)
             smallNetwork->setWeights(*result.weights);
         else
@@ -192,7 +194,8 @@ void TonedialEngine<Large, Small, Inputs>::process(float* samples, int n) noexce
 
     if (inputGain != 1.0f)
         std::for_each(samples, samples + n, [this](float& x) { x *= inputGain; });
-    if (useSmallModel)
+    // A voice whose network of one size is missing plays the other size in both qualities.
+    if (smallReady && (useSmallModel || !largeReady))
         run(*smallNetwork, gains.data(), knobs.data(), samples, n);
     else
         run(*largeNetwork, gains.data(), knobs.data(), samples, n);

@@ -13,6 +13,7 @@
 //   setKnob(position 0..1, snap)              maps the knob to the network's knob input and to the
 //                                             signal gain; without snap both ramp over 0.05 s.
 //   setUseSmallModel(flag)                    which network process() runs; no crossfade, no reset.
+//                                             A size whose network did not load plays the other.
 //   process(samples, n)                       one mono block in place; n at most the prepared block.
 //   reset()                                   returns both networks to their warmed-up state.
 //
@@ -99,6 +100,7 @@ private:
     float gainMinimumDb, gainMaximumDb, knobMinimum, knobMaximum;
     float inputGain = 1.0f, outputGain = 1.0f, dcOffset = 0.0f;
     bool useSmallModel = false;
+    bool largeReady = false, smallReady = false; // set by prepare's loading, before any process
     std::unique_ptr<kit::neural::LstmModel<Large>> largeNetwork;
     double largeModelRate = 96000.0;
     std::unique_ptr<kit::neural::LstmModel<Small>> smallNetwork;

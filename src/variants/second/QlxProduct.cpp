@@ -52,7 +52,9 @@ std::vector<AmpModelData> ampModels()
         voice.engine = {.gainMinimumDb = range.gainMinimumDb,
                         .gainMaximumDb = range.gainMaximumDb,
                         .outputGainDb = range.outputGainDb};
-        voices.push_back(voice);
+        // A pedal voice not trained at either size plays its mode without the pedal rather than nothing.
+        const bool untrained = voice.largeNetworkJson.empty() && voice.smallNetworkJson.empty();
+        voices.push_back(untrained && index % 2 == 1 ? voices.back() : voice);
     }
     return voices;
 }

@@ -85,6 +85,34 @@ TEST(TonedialEngine, MapsTheKnobToTheGainRangeAndClampsIt)
     }
 }
 
+TEST(TonedialEngine, AVoiceWithOneSizeMissingPlaysTheOtherInBothQualities)
+{
+    constexpr float knob = 0.5f;
+    const auto model = test_models::makeModel(seed, {-16.0f, 8.3f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
+    const float gain = std::pow(10.0f, (-16.0f + (8.3f + 16.0f) * knob) / 20.0f);
+    const auto x = guitarLikeSignal(2 * block);
+    for (const bool largeMissing : {false, true})
+    {
+        TonedialEngine<48, 32, 2> engine(model.engine);
+        EXPECT_FALSE(engine.loadModels(largeMissing ? std::string_view() : model.largeNetworkJson,
+                                       largeMissing ? model.smallNetworkJson : std::string_view(), engineRate));
+        engine.setKnob(knob, true);
+        engine.prepare(engineRate, block);
+        const auto reference = largeMissing ? kitReference<32>(std::string(model.smallNetworkJson), x, gain, knob)
+                                            : kitReference<48>(std::string(model.largeNetworkJson), x, gain, knob);
+        for (const bool small : {false, true})
+        {
+            engine.reset();
+            engine.setUseSmallModel(small);
+            auto y = x;
+            for (int start = 0; start < static_cast<int>(y.size()); start += block)
+                engine.process(y.data() + start, block);
+            for (size_t i = 0; i < y.size(); ++i)
+                ASSERT_NEAR(y[i], reference[i], 1e-4f) << (largeMissing ? "48 missing" : "32 missing") << " at " << i;
+        }
+    }
+}
+
 TEST(TonedialEngine, ATextThatDoesNotLoadIsReportedAndLeavesSilence)
 {
     static const std::string broken = R"({"state_dict":{"rec.weight_ih_l0":[[1,2]]}})";
