@@ -14,7 +14,7 @@ namespace e2e
 namespace
 {
 constexpr int firstDisplay = 140, lastDisplay = 199;
-constexpr int serverStartMs = 10000, pollMs = 50;
+constexpr int serverStartMs = 10000, pollMs = 50, lostServerMs = 200;
 const char* const neededPrograms[] = {"Xvfb",     "jackd",     "jack_connect", "jack_disconnect", "jack_simple_client",
                                       "jack_rec", "jack_wait", "xdotool",      "import"};
 
@@ -27,8 +27,7 @@ bool onPath(const juce::String& program)
     return false;
 }
 
-template <typename Condition>
-bool waitFor(Condition condition, int milliseconds)
+bool waitFor(const std::function<bool()>& condition, int milliseconds)
 {
     for (int waited = 0; waited < milliseconds; waited += pollMs)
     {
@@ -39,6 +38,11 @@ bool waitFor(Condition condition, int milliseconds)
     return condition();
 }
 } // namespace
+
+bool DesktopSession::waitUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    return waitFor(condition, timeoutMs);
+}
 
 BackgroundProgram::BackgroundProgram(const juce::StringArray& command)
 {
@@ -108,14 +112,25 @@ DesktopSession::DesktopSession(Options options)
     home.createDirectory();
     setenv("HOME", home.getFullPathName().toRawUTF8(), 1);
 
-    int number = firstDisplay;
-    while (number <= lastDisplay && juce::File("/tmp/.X" + juce::String(number) + "-lock").exists())
-        ++number;
-    display = ":" + juce::String(number);
-    setenv("DISPLAY", display.toRawUTF8(), 1);
-    start({"Xvfb", display, "-screen", "0",
-           juce::String(options.screenWidth) + "x" + juce::String(options.screenHeight) + "x24", "-nolisten", "tcp"});
-    if (!waitFor([] { return run({"xdotool", "getdisplaygeometry"}, 2000).isNotEmpty(); }, serverStartMs))
+    // Sessions of several test programs may start at once: a server that lost a display number to
+    // another one ends at once, and the next free number is tried.
+    bool serving = false;
+    for (int number = firstDisplay; number <= lastDisplay && !serving; ++number)
+    {
+        if (juce::File("/tmp/.X" + juce::String(number) + "-lock").exists())
+            continue;
+        display = ":" + juce::String(number);
+        setenv("DISPLAY", display.toRawUTF8(), 1);
+        auto& server = start({"Xvfb", display, "-screen", "0",
+                              juce::String(options.screenWidth) + "x" + juce::String(options.screenHeight) + "x24",
+                              "-nolisten", "tcp"});
+        const auto answers = [] { return run({"xdotool", "getdisplaygeometry"}, 2000).isNotEmpty(); };
+        bool ended = false;
+        waitFor([&] { return (ended = server.waitForExit(0)) || answers(); }, serverStartMs);
+        juce::Thread::sleep(lostServerMs); // the other session's server may have answered for ours
+        serving = !ended && !server.waitForExit(0) && answers();
+    }
+    if (!serving)
     {
         problem = "Xvfb did not start on " + display;
         return;

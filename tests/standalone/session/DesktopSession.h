@@ -6,6 +6,7 @@
 // Test thread only.
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     juce::File getHome() const { return home; }
 
     BackgroundProgram& start(const juce::StringArray& command);
+    // Polls `condition` until it holds or `timeoutMs` passes; whether it held. A busy machine draws late.
+    static bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
     // Runs a command to its end; its standard output, or an empty string after `timeoutMs`.
     static juce::String run(const juce::StringArray& command, int timeoutMs = 10000);
 

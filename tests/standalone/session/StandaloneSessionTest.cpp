@@ -120,8 +120,10 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     const auto strip = session.geometry(window);
     click({strip.x + strip.width / 2, strip.y + noticeStripHeight / 2}, 600);
     shoot("02-settings-input-output");
-    click(editor().settingsWindow().muteToggle, 1500);
-    EXPECT_EQ(session.geometry(window).height, editor().area.height) << "the notice goes once the input is unmuted";
+    click(editor().settingsWindow().muteToggle);
+    EXPECT_TRUE(
+        e2e::DesktopSession::waitUntil([&] { return session.geometry(window).height == editor().area.height; }, 10000))
+        << "the notice goes once the input is unmuted";
     shoot("03-settings-input-output-unmuted");
     click(editor().settingsWindow().settingsTab);
     shoot("04-settings-settings");
