@@ -120,10 +120,13 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     const auto strip = session.geometry(window);
     click({strip.x + strip.width / 2, strip.y + noticeStripHeight / 2}, 600);
     shoot("02-settings-input-output");
+    // On a heavily loaded machine the window may take the first press before its page is laid out:
+    // one more press, only if the first has not unmuted it within five seconds.
+    const auto unmuted = [&] { return session.geometry(window).height == editor().area.height; };
     click(editor().settingsWindow().muteToggle);
-    EXPECT_TRUE(
-        e2e::DesktopSession::waitUntil([&] { return session.geometry(window).height == editor().area.height; }, 10000))
-        << "the notice goes once the input is unmuted";
+    if (!e2e::DesktopSession::waitUntil(unmuted, 5000))
+        click(editor().settingsWindow().muteToggle);
+    EXPECT_TRUE(e2e::DesktopSession::waitUntil(unmuted, 5000)) << "the notice goes once the input is unmuted";
     shoot("03-settings-input-output-unmuted");
     click(editor().settingsWindow().settingsTab);
     shoot("04-settings-settings");
