@@ -62,10 +62,8 @@ void TonedialProcessorBase::prepareToPlay(double sampleRate, int maximumBlockSiz
     powerFade.prepare(sampleRate);
     const int latency = getLatencyForSampleRate();
     setLatencySamples(latency);
-    latencyLine.reset();
-    latencyLine.prepare({sampleRate, (juce::uint32)preparedBlockSize, (juce::uint32)channels});
-    latencyLine.setDelay((float)latency);
-    latencyChannels = channels;
+    latencyLine.prepare(channels, maxLatencySamples, preparedBlockSize);
+    latencyLine.setDelay(latency);
 
     monoGate.reset();
     stereoGate.reset();
@@ -108,16 +106,9 @@ void TonedialProcessorBase::releaseResources()
 
 void TonedialProcessorBase::runLatencyLine(juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
-    const int channels = std::min(buffer.getNumChannels(), latencyChannels);
+    const int channels = std::min(buffer.getNumChannels(), latencyLine.getNumChannels());
     for (int ch = 0; ch < channels; ++ch)
-    {
-        auto* x = buffer.getWritePointer(ch);
-        for (int i = 0; i < numSamples; ++i)
-        {
-            latencyLine.pushSample(ch, x[i]);
-            x[i] = latencyLine.popSample(ch);
-        }
-    }
+        latencyLine.process(ch, buffer.getWritePointer(ch), numSamples);
 }
 
 void TonedialProcessorBase::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -170,12 +161,22 @@ void TonedialProcessorBase::processChunk(juce::AudioBuffer<float>& host, juce::M
     sanitise(host, std::min(inputs, hostChannels), start, n);
 
     // The signal the off state gives: the input delayed by the latency, mono copied to both sides.
-    // It runs every block so that it is continuous whenever the power fades.
-    for (int ch = 0; ch < hostChannels; ++ch)
-        dryBuffer.copyFrom(ch, 0, host, ch, start, n);
-    runLatencyLine(dryBuffer, n);
-    if (inputs == 1 && outputs == 2 && hostChannels > 1)
-        dryBuffer.copyFrom(1, 0, dryBuffer, 0, 0, n);
+    // The line takes every block so that it is continuous whenever the power fades; its output is
+    // needed only while the power is off or fading.
+    const bool dryHeard = powerOff || !powerFade.isFullyOn();
+    if (dryHeard)
+    {
+        for (int ch = 0; ch < hostChannels; ++ch)
+            dryBuffer.copyFrom(ch, 0, host, ch, start, n);
+        runLatencyLine(dryBuffer, n);
+        if (inputs == 1 && outputs == 2 && hostChannels > 1)
+            dryBuffer.copyFrom(1, 0, dryBuffer, 0, 0, n);
+    }
+    else
+    {
+        for (int ch = 0; ch < std::min(hostChannels, latencyLine.getNumChannels()); ++ch)
+            latencyLine.push(ch, host.getReadPointer(ch, start), n);
+    }
 
     if (powerOff && powerFade.isFadedOut())
     {
@@ -252,7 +253,7 @@ void TonedialProcessorBase::processChunk(juce::AudioBuffer<float>& host, juce::M
     applyGainRampDb(workBuffer, n, outputVolumeValue->load(), lastOutputGainDb);
 
     // Output, through the power fade while it runs. The fade's dry side is the off state's signal.
-    if (powerOff || !powerFade.isFullyOn())
+    if (dryHeard)
     {
         processedBuffer.setSize(hostChannels, n, false, false, true);
         copyByChannelRule(workBuffer, processedBuffer, 0, n);

@@ -11,6 +11,7 @@
 #include "core/graph/ProcessorGraph.h"
 #include "core/gui_state/GuiStateListener.h"
 #include "core/meters/TreeConnectedLevelMeterProcessor.h"
+#include "kit/signal/block_delay_line.h"
 #include "processor/CustomImpulseResponse.h"
 #include "processor/PowerFade.h"
 #include "processor/TarnwellProcessorBase.h"
@@ -163,7 +164,7 @@ private:
 
     juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer, metronomeBuffer;
     juce::dsp::NoiseGate<float> monoGate, stereoGate;
-    juce::dsp::DelayLine<float> latencyLine{maxLatencySamples};
+    kit::signal::BlockDelayLine latencyLine;
     PowerFade powerFade;
 
     std::atomic<float>* powerValue = nullptr;
@@ -176,7 +177,6 @@ private:
     float lastInputGainDb = -100.0f;
     float lastOutputGainDb = -100.0f;
     int preparedBlockSize = 0;
-    int latencyChannels = 0;
 
     std::atomic<int> uiWidth{891}; // a host may restore a project while an editor reads it
     std::atomic<int> requestedCab{0};

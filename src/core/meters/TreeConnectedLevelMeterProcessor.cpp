@@ -7,13 +7,19 @@ namespace
 constexpr float attackMs = 1.0f;
 constexpr float releaseMs = 10.0f;
 constexpr float shortestDecayMs = 0.001f;
+
+// The one-pole follower's coefficient for a time constant in milliseconds.
+float followerCoefficient(double sampleRate, float timeMs) noexcept
+{
+    const double exponentPerMs = -2.0 * juce::MathConstants<double>::pi * 1000.0 / sampleRate;
+    return static_cast<float>(std::exp(exponentPerMs / timeMs));
+}
 } // namespace
 
 template <int NumChannels>
 TreeConnectedLevelMeterProcessor<NumChannels>::TreeConnectedLevelMeterProcessor(bool publishMax, float timerHz)
     : publishMaxToFirst(publishMax), timerRate(timerHz)
 {
-    peakFollower.setLevelCalculationType(juce::dsp::BallisticsFilterLevelCalculationType::peak);
     startTimerHz(static_cast<int>(timerRate));
     updateDecayCoefficient();
 }
@@ -37,30 +43,48 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::attachToTree(int channel, ju
 template <int NumChannels>
 void TreeConnectedLevelMeterProcessor<NumChannels>::prepare(const juce::dsp::ProcessSpec& spec)
 {
-    peakFollower.prepare(spec);
-    peakFollower.setAttackTime(attackMs);
-    peakFollower.setReleaseTime(releaseMs);
-    peakFollower.reset(0.0f);
+    attackCoefficient = followerCoefficient(spec.sampleRate, attackMs);
+    releaseCoefficient = followerCoefficient(spec.sampleRate, releaseMs);
+    followed.fill(0.0f);
     for (auto& peak : blockPeaks)
         peak.store(0.0f, std::memory_order_relaxed);
 }
 
 template <int NumChannels>
-void TreeConnectedLevelMeterProcessor<NumChannels>::process(const juce::dsp::AudioBlock<const float>& block) noexcept
+template <size_t Channels>
+void TreeConnectedLevelMeterProcessor<NumChannels>::follow(const juce::dsp::AudioBlock<const float>& block) noexcept
 {
-    const auto channels = std::min<size_t>(block.getNumChannels(), NumChannels);
-    for (size_t channel = 0; channel < channels; ++channel)
+    std::array<const float*, Channels> samples{};
+    std::array<float, Channels> level{}, peak{};
+    for (size_t c = 0; c < Channels; ++c)
     {
-        const auto* samples = block.getChannelPointer(channel);
-        float peak = 0.0f;
-        for (size_t i = 0; i < block.getNumSamples(); ++i)
+        samples[c] = block.getChannelPointer(c);
+        level[c] = followed[c];
+    }
+    const float attack = attackCoefficient;
+    const float release = releaseCoefficient;
+    for (size_t i = 0; i < block.getNumSamples(); ++i)
+        for (size_t c = 0; c < Channels; ++c)
         {
             // A non-finite sample must not poison the follower's state.
-            const float x = std::isfinite(samples[i]) ? samples[i] : 0.0f;
-            peak = std::max(peak, std::abs(peakFollower.processSample((int)channel, x)));
+            const float x = std::abs(std::isfinite(samples[c][i]) ? samples[c][i] : 0.0f);
+            level[c] = x + (x > level[c] ? attack : release) * (level[c] - x);
+            peak[c] = std::max(peak[c], level[c]);
         }
-        blockPeaks[channel].store(peak, std::memory_order_relaxed);
+    for (size_t c = 0; c < Channels; ++c)
+    {
+        followed[c] = level[c];
+        blockPeaks[c].store(peak[c], std::memory_order_relaxed);
     }
+}
+
+template <int NumChannels>
+void TreeConnectedLevelMeterProcessor<NumChannels>::process(const juce::dsp::AudioBlock<const float>& block) noexcept
+{
+    if (block.getNumChannels() >= 2)
+        follow<2>(block);
+    else if (block.getNumChannels() == 1)
+        follow<1>(block);
     newData.store(true, std::memory_order_release);
 }
 

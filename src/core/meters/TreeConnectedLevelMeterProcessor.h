@@ -41,7 +41,14 @@ public:
     void timerCallback() override;
 
 private:
-    juce::dsp::BallisticsFilter<float> peakFollower;
+    // A peak follower (attack 1 ms, release 10 ms) a channel; the channels run in one loop, so that
+    // their recursions overlap.
+    template <size_t Channels>
+    void follow(const juce::dsp::AudioBlock<const float>& block) noexcept;
+
+    float attackCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
+    std::array<float, NumChannels> followed{};
     std::array<std::atomic<float>, NumChannels> blockPeaks{};
     const bool publishMaxToFirst;
     const float timerRate;
