@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tw
 {
@@ -48,28 +49,72 @@ void MultiChannelDelay::clear() noexcept
     std::fill(buffer.begin(), buffer.end(), 0.0f);
 }
 
-float MultiChannelDelay::readLagrange(int channel, std::int32_t tap, float extraDelay) const noexcept
+namespace
 {
-    const float position = extraDelay - static_cast<float>(tap);
-    const auto whole = static_cast<std::int32_t>(position);
-    const float x = (position - static_cast<float>(whole)) + windowCentreOffset;
-    const std::uint32_t base =
-        writePosition + static_cast<std::uint32_t>(channel) * stride - static_cast<std::uint32_t>(whole);
-
-    // prefix[j] = product of (x - m) for m < j; the suffix runs the other way.
-    std::array<float, windowPoints + 1> prefix{};
-    prefix[0] = 1.0f;
-    for (int m = 0; m < windowPoints; ++m)
-        prefix[static_cast<std::size_t>(m + 1)] = prefix[static_cast<std::size_t>(m)] * (x - static_cast<float>(m));
-    float suffix = 1.0f;
-    float sum = 0.0f;
-    for (int j = windowPoints - 1; j >= 0; --j)
+// The shortest and longest taps that a block reads: the previous taps too while a crossfade runs.
+std::pair<std::int64_t, std::int64_t> tapRange(const MultiChannelDelay& stage, bool crossfading) noexcept
+{
+    auto [shortest, longest] = std::minmax_element(stage.taps.begin(), stage.taps.end());
+    std::int64_t lowest = *shortest, highest = *longest;
+    if (crossfading)
     {
-        const auto index = (base - static_cast<std::uint32_t>(j)) & mask;
-        const auto jj = static_cast<std::size_t>(j);
-        sum += buffer[index] * lagrangeWeights[jj] * prefix[jj] * suffix;
-        suffix *= x - static_cast<float>(j);
+        auto [previousShortest, previousLongest] =
+            std::minmax_element(stage.previousTaps.begin(), stage.previousTaps.end());
+        lowest = std::min<std::int64_t>(lowest, *previousShortest);
+        highest = std::max<std::int64_t>(highest, *previousLongest);
     }
-    return sum;
+    return {lowest, highest};
+}
+} // namespace
+
+int MultiChannelDelay::writtenHeadroom(bool crossfading) const noexcept
+{
+    return static_cast<int>(static_cast<std::int64_t>(stride) + tapRange(*this, crossfading).first);
+}
+
+int MultiChannelDelay::aheadHeadroom(double extraDelay, bool crossfading) const noexcept
+{
+    const auto [shortestTap, longestTap] = tapRange(*this, crossfading);
+    // The farthest slot read, Lagrange window included, must stay inside the channel's own region.
+    const auto farthest = static_cast<std::int64_t>(std::ceil(extraDelay)) + windowPoints - shortestTap;
+    if (farthest >= static_cast<std::int64_t>(stride))
+        return 1;
+    return static_cast<int>(1 - longestTap);
+}
+
+void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, const Lanes& extraDelay, Lanes& out,
+                                               int n) const noexcept
+{
+    // window[j][s]: the window's j-th point back for read s; x: where each read falls in its window.
+    constexpr auto points = static_cast<std::size_t>(windowPoints);
+    std::array<Lanes, points> window{};
+    Lanes x{};
+    for (std::size_t s = 0; s < static_cast<std::size_t>(n); ++s)
+    {
+        const float position = extraDelay[s] - static_cast<float>(tap);
+        const auto whole = static_cast<std::int32_t>(position);
+        x[s] = (position - static_cast<float>(whole)) + windowCentreOffset;
+        const std::uint32_t base = writePosition + static_cast<std::uint32_t>(s) +
+                                   static_cast<std::uint32_t>(channel) * stride - static_cast<std::uint32_t>(whole);
+        for (std::size_t j = 0; j < points; ++j)
+            window[j][s] = buffer[(base - static_cast<std::uint32_t>(j)) & mask];
+    }
+
+    // prefix[j] = product of (x - m) for m < j; the suffix runs the other way. Each read is summed in
+    // the same order as one read alone; the reads run side by side along the block.
+    std::array<Lanes, points + 1> prefix;
+    prefix[0].fill(1.0f);
+    for (std::size_t m = 0; m < points; ++m)
+        for (std::size_t s = 0; s < blockLength; ++s)
+            prefix[m + 1][s] = prefix[m][s] * (x[s] - static_cast<float>(m));
+    Lanes suffix, sum{};
+    suffix.fill(1.0f);
+    for (std::size_t j = points; j-- > 0;)
+        for (std::size_t s = 0; s < blockLength; ++s)
+        {
+            sum[s] += window[j][s] * lagrangeWeights[j] * prefix[j][s] * suffix[s];
+            suffix[s] *= x[s] - static_cast<float>(j);
+        }
+    std::copy_n(sum.begin(), n, out.begin());
 }
 } // namespace tw

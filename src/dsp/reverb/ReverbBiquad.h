@@ -12,6 +12,11 @@
 //
 // Designs compute in double and store floats; they leave the state as it is, so a filter can be
 // redesigned every block under a running signal. Audio thread; allocates nothing.
+//
+// ReverbBiquadBank: eight channels through one design, their states side by side, so that one
+// sample of all eight is one pass of plain lane-wise arithmetic (each lane as ReverbBiquad computes).
+#include <array>
+#include <cstddef>
 namespace tw
 {
 struct ReverbBiquad
@@ -38,5 +43,29 @@ struct ReverbBiquad
 
 private:
     void set(double nb0, double nb1, double nb2, double na0, double na1, double na2) noexcept;
+};
+
+struct ReverbBiquadBank
+{
+    static constexpr std::size_t lanes = 8;
+    using Lanes = std::array<float, lanes>;
+
+    ReverbBiquad design; // the coefficients; its own state is not used
+    Lanes x1{}, x2{}, y1{}, y2{};
+
+    void process(Lanes& x) noexcept
+    {
+        for (std::size_t k = 0; k < lanes; ++k)
+        {
+            const float y =
+                design.b0 * x[k] + design.b1 * x1[k] + design.b2 * x2[k] - design.a1 * y1[k] - design.a2 * y2[k];
+            x2[k] = x1[k];
+            x1[k] = x[k];
+            y2[k] = y1[k];
+            y1[k] = y;
+            x[k] = y;
+        }
+    }
+    void clear() noexcept { x1 = x2 = y1 = y2 = Lanes{}; }
 };
 } // namespace tw

@@ -9,7 +9,6 @@ namespace tw
 {
 namespace
 {
-using Frame = MultiChannelDelay::Frame;
 constexpr int channels = MultiChannelDelay::numChannels;
 
 constexpr double rampSeconds = 0.02;
@@ -47,17 +46,26 @@ constexpr std::uint32_t earlyDiffuserSeed = 199090545u;
 // 1/64 as the design computes it: 2 x sqrt(1/4) x 1/64, in single precision.
 const float inputGainScale = 2.0f * (std::sqrt(0.25f) * 0.015625f);
 
-// Unnormalised Walsh-Hadamard transform in natural order, in place: three rounds of butterflies,
-// written out so that the compiler keeps the eight values in registers.
-inline void butterfly(Frame& v, std::size_t a, std::size_t b) noexcept
+// Unnormalised Walsh-Hadamard transform in natural order, in place, on every sample of a block (one
+// row a channel): three rounds of butterflies, each running along the samples, which plain loops
+// vectorise; written out, so that the compiler sees that the two rows of a butterfly never overlap.
+using Block = MultiChannelDelay::Block;
+using Lanes = MultiChannelDelay::Lanes;
+constexpr std::size_t rows = MultiChannelDelay::numChannels;
+constexpr std::size_t lanes = MultiChannelDelay::blockLength;
+
+inline void butterfly(Block& v, std::size_t a, std::size_t b) noexcept
 {
-    const float x = v[a];
-    const float y = v[b];
-    v[a] = x + y;
-    v[b] = x - y;
+    for (std::size_t j = 0; j < lanes; ++j)
+    {
+        const float x = v[a][j];
+        const float y = v[b][j];
+        v[a][j] = x + y;
+        v[b][j] = x - y;
+    }
 }
 
-inline void hadamard(Frame& v) noexcept
+inline void hadamard(Block& v) noexcept
 {
     butterfly(v, 0, 1);
     butterfly(v, 2, 3);
@@ -150,9 +158,8 @@ void VTorReverbCore::reset() noexcept
     for (auto* group : {&highPasses, &lowPasses})
         for (auto& f : *group)
             f.clear();
-    for (auto* group : {&lowShelves, &highShelves})
-        for (auto& f : *group)
-            f.clear();
+    lowShelves.clear();
+    highShelves.clear();
     modulationPhase = 0.0;
     firstBlock = true;
 }
@@ -250,17 +257,27 @@ void VTorReverbCore::designFilters(float endLoopGain) noexcept
     const double lowShelfHz = static_cast<float>(lowCut + lowShelfOffsetHz);
     const double lowAmplitude = shelfAmplitude(ramp(Parameter::lowDampRate).target);
     const double lowBandwidth = std::sqrt(2.0) - 1.0;
-    for (auto& f : lowShelves)
-        f.designLowShelf(lowShelfHz / fs, lowAmplitude, lowBandwidth);
+    lowShelves.design.designLowShelf(lowShelfHz / fs, lowAmplitude, lowBandwidth);
 
     const double highShelfHz = static_cast<float>(highCut * highShelfShare);
     const double highAmplitude = shelfAmplitude(ramp(Parameter::highDampRate).target);
     const double v = std::sinh(std::numbers::ln2 / 2.0 * highShelfBandwidthOctaves);
     const double highBandwidth = std::sqrt(v * v + 1.0) - v;
-    for (auto& f : highShelves)
-        f.designHighShelf(highShelfHz / fs, highAmplitude, highBandwidth);
+    highShelves.design.designHighShelf(highShelfHz / fs, highAmplitude, highBandwidth);
 }
 
+int VTorReverbCore::longestPiece(bool rampRunning) const noexcept
+{
+    int piece = MultiChannelDelay::blockLength;
+    for (const auto* stage : {&inputDiffuser1, &inputDiffuser2, &earlyDiffuser, &outputDiffuser1, &outputDiffuser2})
+        piece = std::min(piece, stage->writtenHeadroom(rampRunning));
+    piece = std::min(piece, feedbackDelay.aheadHeadroom(modulationDepth, rampRunning));
+    return std::max(1, piece);
+}
+
+// The signal path a sample at a time, worked through in pieces of a few dozen samples: each stage
+// takes a whole piece before the next, which gives the same numbers as long as no read wants a sample
+// that the piece itself writes later (see longestPiece).
 void VTorReverbCore::process(const float* const* input, float* const* output, int numSamples, double startPosition,
                              double increment, bool rampRunning) noexcept
 {
@@ -281,109 +298,142 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
                                                     modulationRateScale / depth
                                               : 0.0;
     const auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
-    const auto readStage = [rampRunning](const MultiChannelDelay& stage, Frame& out, float t)
+    const auto readWritten = [rampRunning](const MultiChannelDelay& stage, Block& out, const Lanes& t, int n)
     {
         if (rampRunning)
-            stage.readCrossfaded(out, t);
+            stage.readWrittenBlockCrossfaded(out, t, n);
         else
-            stage.read(out);
+            stage.readWrittenBlock(out, n);
     };
+    const int longest = longestPiece(rampRunning);
 
-    Frame c, z, w, r, f, u, v, d;
-    for (int i = 0; i < numSamples; ++i)
+    // Rows past a short piece's end hold earlier samples; the lane-wise steps run over them too, but
+    // nothing keeps what they give.
+    Block c{}, z{}, w{}, r{}, f{}, fed{}, u{}, v{}, d{};
+    Lanes t{}, g{}, gin{}, e{}, dry{}, wet{}, left{}, right{}, reflection{}, outLeft{}, outRight{};
+    std::array<Lanes, modulatedChannels> modulation{};
+
+    for (int done = 0; done < numSamples; done += longest)
     {
-        const float t = static_cast<float>(startPosition + i * increment);
-        const float g = lerp(gStart, gEnd, t);
-        const float gin = lerp(inStart, inEnd, t);
-        const float e = lerp(eStart, eEnd, t);
-        const float dry = static_cast<float>(dryRamp.at(t));
-        const float wet = static_cast<float>(wetRamp.at(t));
-        const float left = input[0][i];
-        const float right = input[1][i];
-
-        // Spread the stereo pair over eight channels by three rotations.
-        const float a = left * gin;
-        const float b = right * gin;
-        c[0] = a;
-        c[1] = b;
-        for (std::size_t k = 1; k <= 3; ++k)
+        const int n = std::min(longest, numSamples - done);
+        const auto count = static_cast<std::size_t>(n);
+        for (std::size_t j = 0; j < count; ++j)
         {
-            const auto [cosK, sinK] = rotations[k - 1];
-            c[2 * k] = a * cosK + b * sinK;
-            c[2 * k + 1] = b * cosK - a * sinK;
+            const int i = done + static_cast<int>(j);
+            t[j] = static_cast<float>(startPosition + i * increment);
+            g[j] = lerp(gStart, gEnd, t[j]);
+            gin[j] = lerp(inStart, inEnd, t[j]);
+            e[j] = lerp(eStart, eEnd, t[j]);
+            dry[j] = static_cast<float>(dryRamp.at(t[j]));
+            wet[j] = static_cast<float>(wetRamp.at(t[j]));
+            left[j] = input[0][i];
+            right[j] = input[1][i];
+
+            const double theta = 2.0 * std::numbers::pi * modulationPhase;
+            const double cosTheta = std::cos(theta);
+            const double sinTheta = std::sin(theta);
+            modulation[0][j] = static_cast<float>((0.5 + 0.5 * cosTheta) * depth);
+            modulation[1][j] = static_cast<float>((0.5 - 0.25 * cosTheta + halfSin120 * sinTheta) * depth);
+            modulation[2][j] = static_cast<float>((0.5 - 0.25 * cosTheta - halfSin120 * sinTheta) * depth);
+            modulationPhase += phaseIncrement;
         }
 
-        const double theta = 2.0 * std::numbers::pi * modulationPhase;
-        const double cosTheta = std::cos(theta);
-        const double sinTheta = std::sin(theta);
-        const std::array<float, modulatedChannels> modulation{
-            static_cast<float>((0.5 + 0.5 * cosTheta) * depth),
-            static_cast<float>((0.5 - 0.25 * cosTheta + halfSin120 * sinTheta) * depth),
-            static_cast<float>((0.5 - 0.25 * cosTheta - halfSin120 * sinTheta) * depth)};
-        modulationPhase += phaseIncrement;
+        // Spread the stereo pair over eight channels by three rotations.
+        for (std::size_t j = 0; j < lanes; ++j)
+        {
+            const float a = left[j] * gin[j];
+            const float b = right[j] * gin[j];
+            c[0][j] = a;
+            c[1][j] = b;
+            for (std::size_t k = 1; k <= 3; ++k)
+            {
+                const auto [cosK, sinK] = rotations[k - 1];
+                c[2 * k][j] = a * cosK + b * sinK;
+                c[2 * k + 1][j] = b * cosK - a * sinK;
+            }
+        }
 
-        inputDiffuser1.write(c);
-        readStage(inputDiffuser1, z, t);
+        inputDiffuser1.writeBlock(c, n);
+        readWritten(inputDiffuser1, z, t, n);
         hadamard(z);
-        inputDiffuser2.write(z);
-        readStage(inputDiffuser2, w, t);
+        inputDiffuser2.writeBlock(z, n);
+        readWritten(inputDiffuser2, w, t, n);
         hadamard(w);
 
         // The feedback delay is read before it is written.
-        readStage(feedbackDelay, r, t);
-        for (int k = 0; k < modulatedChannels; ++k)
+        if (rampRunning)
+            feedbackDelay.readAheadBlockCrossfaded(r, t, n);
+        else
+            feedbackDelay.readAheadBlock(r, n);
+        for (int channel = 0; channel < modulatedChannels; ++channel)
         {
-            const auto kk = static_cast<std::size_t>(k);
-            const float now = feedbackDelay.readLagrange(k, feedbackDelay.taps[kk], modulation[kk]);
+            const auto k = static_cast<std::size_t>(channel);
+            feedbackDelay.readLagrangeAheadBlock(channel, feedbackDelay.taps[k], modulation[k], r[k], n);
             if (rampRunning)
             {
-                const float before = feedbackDelay.readLagrange(k, feedbackDelay.previousTaps[kk], modulation[kk]);
-                r[kk] = before + (now - before) * t;
-            }
-            else
-            {
-                r[kk] = now;
+                Lanes before;
+                feedbackDelay.readLagrangeAheadBlock(channel, feedbackDelay.previousTaps[k], modulation[k], before, n);
+                for (std::size_t j = 0; j < count; ++j)
+                    r[k][j] = before[j] + (r[k][j] - before[j]) * t[j];
             }
         }
-        float sum = 0.0f;
-        for (const float x : r)
-            sum += x;
-        const float reflection = householderScale * sum;
-        for (std::size_t k = 0; k < f.size(); ++k)
-            f[k] = highShelves[k].process(lowShelves[k].process(r[k] + reflection));
-        Frame fed;
-        for (std::size_t k = 0; k < fed.size(); ++k)
+        for (std::size_t j = 0; j < lanes; ++j)
         {
-            const auto from = (k + feedbackRotation) % channels;
-            fed[k] = g * f[from] + w[from];
+            float sum = 0.0f;
+            for (std::size_t k = 0; k < rows; ++k)
+                sum += r[k][j];
+            reflection[j] = householderScale * sum;
         }
-        feedbackDelay.write(fed);
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            ReverbBiquadBank::Lanes x;
+            for (std::size_t k = 0; k < rows; ++k)
+                x[k] = r[k][j] + reflection[j];
+            lowShelves.process(x);
+            highShelves.process(x);
+            for (std::size_t k = 0; k < rows; ++k)
+                f[k][j] = x[k];
+        }
+        for (std::size_t k = 0; k < rows; ++k)
+        {
+            const auto from = (k + feedbackRotation) % rows;
+            for (std::size_t j = 0; j < lanes; ++j)
+                fed[k][j] = g[j] * f[from][j] + w[from][j];
+        }
+        feedbackDelay.writeBlock(fed, n);
 
-        earlyDiffuser.write(w);
-        readStage(earlyDiffuser, u, t);
+        earlyDiffuser.writeBlock(w, n);
+        readWritten(earlyDiffuser, u, t, n);
         hadamard(u);
-        for (std::size_t k = 0; k < u.size(); ++k)
-            u[k] = e * u[k] + f[k];
-        outputDiffuser1.write(u);
-        readStage(outputDiffuser1, v, t);
+        for (std::size_t k = 0; k < rows; ++k)
+            for (std::size_t j = 0; j < lanes; ++j)
+                u[k][j] = e[j] * u[k][j] + f[k][j];
+        outputDiffuser1.writeBlock(u, n);
+        readWritten(outputDiffuser1, v, t, n);
         hadamard(v);
-        outputDiffuser2.write(v);
-        readStage(outputDiffuser2, d, t);
+        outputDiffuser2.writeBlock(v, n);
+        readWritten(outputDiffuser2, d, t, n);
 
         // Fold back to stereo with the transposed spread.
-        float outLeft = d[0];
-        float outRight = d[1];
-        for (std::size_t k = 1; k <= 3; ++k)
+        for (std::size_t j = 0; j < lanes; ++j)
         {
-            const auto [cosK, sinK] = rotations[k - 1];
-            outLeft += d[2 * k] * cosK - d[2 * k + 1] * sinK;
-            outRight += d[2 * k] * sinK + d[2 * k + 1] * cosK;
+            outLeft[j] = d[0][j];
+            outRight[j] = d[1][j];
+            for (std::size_t k = 1; k <= 3; ++k)
+            {
+                const auto [cosK, sinK] = rotations[k - 1];
+                outLeft[j] += d[2 * k][j] * cosK - d[2 * k + 1][j] * sinK;
+                outRight[j] += d[2 * k][j] * sinK + d[2 * k + 1][j] * cosK;
+            }
         }
-        outLeft = lowPasses[0].process(highPasses[0].process(outLeft));
-        outRight = lowPasses[1].process(highPasses[1].process(outRight));
-
-        output[0][i] = left * dry + wet * outLeft;
-        output[1][i] = right * dry + wet * outRight;
+        for (std::size_t j = 0; j < count; ++j)
+        {
+            const int i = done + static_cast<int>(j);
+            const float l = lowPasses[0].process(highPasses[0].process(outLeft[j]));
+            const float rr = lowPasses[1].process(highPasses[1].process(outRight[j]));
+            output[0][i] = left[j] * dry[j] + wet[j] * l;
+            output[1][i] = right[j] * dry[j] + wet[j] * rr;
+        }
     }
     modulationPhase -= std::floor(modulationPhase);
 }

@@ -98,6 +98,7 @@ private:
     void designFilters(float endLoopGain) noexcept;
     void process(const float* const* input, float* const* output, int numSamples, double startPosition,
                  double increment, bool rampRunning) noexcept;
+    int longestPiece(bool rampRunning) const noexcept;
 
     std::array<Ramped, numParameters> parameters;
     double maximumRoom;
@@ -106,8 +107,8 @@ private:
     double modulationPhase = 0.0;                      // cycles
     double modulationDepth = 0.0;                      // samples
     std::array<ReverbBiquad, 2> highPasses, lowPasses; // left, right
-    std::array<ReverbBiquad, MultiChannelDelay::numChannels> lowShelves, highShelves;
-    std::array<std::array<float, 2>, 3> rotations{}; // (cos, sin) of k pi / 8, k = 1..3
+    ReverbBiquadBank lowShelves, highShelves;          // the feedback channels' damping
+    std::array<std::array<float, 2>, 3> rotations{};   // (cos, sin) of k pi / 8, k = 1..3
     MultiChannelDelay inputDiffuser1{0.125};
     MultiChannelDelay inputDiffuser2{1.0};
     MultiChannelDelay outputDiffuser1{0.5};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace
@@ -159,4 +160,34 @@ TEST(ReverbCore, DryGainOnePassesTheInputBesideTheWetSignal)
     for (std::size_t i = 0; i < ramp.size(); ++i)
         EXPECT_FLOAT_EQ(out[i], ramp[i]);
 }
+// The core works a block in pieces, stage by stage; that must give what one sample at a time gives,
+// also where the pieces are cut short: a room so short that the feedback delays are shorter than a
+// piece, and the longest room, whose diffuser taps come near their stages' ends.
+TEST(ReverbCore, ABlockGivesWhatItsSamplesOneAtATimeGive)
+{
+    constexpr int length = 4096;
+    constexpr int blockSize = 512;
+    for (const double roomMs : {0.5, 80.0, VTorReverbCore::defaultMaximumRoomMs})
+    {
+        PreparedCore whole(rate48k, roomMs, blockSize);
+        PreparedCore single(rate48k, roomMs, blockSize);
+        std::vector<float> input(length);
+        std::uint32_t state = 12345u;
+        for (auto& x : input)
+        {
+            state = state * 1664525u + 1013904223u;
+            x = static_cast<float>(state >> 8) / 16777216.0f - 0.5f;
+        }
+        std::vector<float> wholeOut, singleOut;
+        for (int start = 0; start < length; start += blockSize)
+        {
+            const auto out = whole.run({input.begin() + start, input.begin() + start + blockSize});
+            wholeOut.insert(wholeOut.end(), out.begin(), out.end());
+        }
+        for (const float x : input)
+            singleOut.push_back(single.run({x})[0]);
+        EXPECT_EQ(wholeOut, singleOut) << "room " << roomMs << " ms";
+    }
+}
+
 } // namespace
