@@ -65,10 +65,8 @@ void TonedialProcessorBase::prepareToPlay(double sampleRate, int maximumBlockSiz
     latencyLine.prepare(channels, maxLatencySamples, preparedBlockSize);
     latencyLine.setDelay(latency);
 
-    monoGate.reset();
-    stereoGate.reset();
-    monoGate.prepare({sampleRate, (juce::uint32)preparedBlockSize, 1});
-    stereoGate.prepare({sampleRate, (juce::uint32)preparedBlockSize, 2});
+    monoGate.prepare(sampleRate, 1);
+    stereoGate.prepare(sampleRate, 2);
     for (auto* meter : {&inputMeter, &postGateMeter, &outputMeter})
         meter->prepare({sampleRate, (juce::uint32)preparedBlockSize, 2});
 
@@ -233,11 +231,7 @@ void TonedialProcessorBase::processChunk(juce::AudioBuffer<float>& host, juce::M
             stereoGate.setThreshold(threshold);
             lastGateThreshold = threshold;
         }
-        juce::dsp::ProcessContextReplacing<float> context(work);
-        if (workChannels == 1)
-            monoGate.process(context);
-        else
-            stereoGate.process(context);
+        (workChannels == 1 ? monoGate : stereoGate).process(workBuffer.getArrayOfWritePointers(), workChannels, n);
     }
     postGateMeter.process(work);
 

@@ -12,6 +12,7 @@
 #include "core/gui_state/GuiStateListener.h"
 #include "core/meters/TreeConnectedLevelMeterProcessor.h"
 #include "kit/signal/block_delay_line.h"
+#include "kit/signal/noise_gate.h"
 #include "processor/CustomImpulseResponse.h"
 #include "processor/PowerFade.h"
 #include "processor/TarnwellProcessorBase.h"
@@ -163,7 +164,7 @@ private:
     CustomIrErrors customIrErrors;
 
     juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer, metronomeBuffer;
-    juce::dsp::NoiseGate<float> monoGate, stereoGate;
+    kit::signal::NoiseGate monoGate, stereoGate;
     kit::signal::BlockDelayLine latencyLine;
     PowerFade powerFade;
 
