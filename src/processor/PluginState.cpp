@@ -42,7 +42,7 @@ void TonedialProcessorBase::getStateInformation(juce::MemoryBlock& destination)
     }
 
     juce::MemoryBlock additional;
-    writeAdditionalState(additional);
+    editorState.write(additional);
     if (additional.getSize() > 0)
         state.setAttribute("childState", additional.toBase64Encoding());
 
@@ -129,7 +129,7 @@ void TonedialProcessorBase::setStateInformation(const void* data, int sizeInByte
     {
         juce::MemoryBlock block;
         if (block.fromBase64Encoding(childState) && block.getSize() > 0)
-            readAdditionalState(block.getData(), (int)block.getSize());
+            editorState.restore(block.getData(), (int)block.getSize());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "kit/signal/block_delay_line.h"
 #include "kit/signal/noise_gate.h"
 #include "processor/CustomImpulseResponse.h"
+#include "processor/EditorStateMirror.h"
 #include "processor/PowerFade.h"
 #include "processor/TarnwellProcessorBase.h"
 
@@ -89,10 +90,11 @@ public:
 
     std::function<void()> onStateRestored = [] {};
 
+    // The editor's own part of the project, saved and restored with it; message thread only.
+    juce::ValueTree& getAdditionalState() noexcept { return editorState.tree(); }
+
 protected:
     // Hooks of the product's processor; overrides call the base version first where it does work.
-    virtual void writeAdditionalState(juce::MemoryBlock&) {}
-    virtual void readAdditionalState(const void*, int) {}
     virtual std::unique_ptr<juce::XmlElement> loadOldState(const void* data, int size);
     virtual int getLatencyForSampleRate() const;
     virtual void loadDefaultModulesSettings() {}
@@ -158,6 +160,7 @@ private:
     std::atomic<double> hostTempo{120.0};
     std::atomic<bool> inputSilent{false};
 
+    EditorStateMirror editorState;
     CustomImpulseResponse customIr;
     // The editor's message thread and the host's state thread both reach the custom impulse response.
     juce::CriticalSection customIrLock;

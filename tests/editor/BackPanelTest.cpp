@@ -140,5 +140,5 @@ TEST_F(EditorFixture, TheCornerLampKeepsItsStateInTheProject)
     const bool before = lamp.isLit();
     clickCentre(lamp);
     EXPECT_NE(lamp.isLit(), before);
-    EXPECT_EQ(static_cast<bool>(processor.additionalState.getProperty("goToElevenButtonState")), lamp.isLit());
+    EXPECT_EQ(static_cast<bool>(processor.getAdditionalState().getProperty("goToElevenButtonState")), lamp.isLit());
 }

@@ -49,11 +49,7 @@ std::unique_ptr<TonedialProcessorBase> makeProcessor(const juce::String& name)
 
 juce::ValueTree* additionalStateOf(TonedialProcessorBase& p)
 {
-    if (auto* kelvor = dynamic_cast<first::TonedialProcessor*>(&p))
-        return &kelvor->additionalState;
-    if (auto* later = dynamic_cast<ReverbSectionProcessor*>(&p))
-        return &later->additionalState;
-    return nullptr;
+    return &p.getAdditionalState();
 }
 
 // Settings before the editor opens, as a restored project would bring them.

@@ -70,7 +70,7 @@ TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
 {
     auto& eleven = this->editor().getGoToElevenLamp();
     ASSERT_FALSE(eleven.isLit()) << "a new project opens with the 11 hidden";
-    EXPECT_EQ(this->processor.additionalState.getProperty(GoToElevenLamp::property), juce::var(false));
+    EXPECT_EQ(this->processor.getAdditionalState().getProperty(GoToElevenLamp::property), juce::var(false));
     EditorFixture::clickCentre(eleven);
     EXPECT_TRUE(eleven.isLit());
     this->editor().setSize(1300, 927);

@@ -156,7 +156,7 @@ TEST(State, TheEditorStateAndTheModulesSettingsTravelWithTheProject)
     juce::MemoryBlock saved;
     {
         fixture::Kelvor source;
-        source.processor->additionalState.setProperty("goToElevenButtonState", true, nullptr);
+        source.processor->getAdditionalState().setProperty("goToElevenButtonState", true, nullptr);
         source.set(tonedial::ids::reverbOn, 0.0f);
         moduleOf(*source.processor, equaliserNode)->getState().setProperty("lowShelfGain", -4.5, nullptr);
         saved = stateOf(*source.processor);
@@ -165,7 +165,7 @@ TEST(State, TheEditorStateAndTheModulesSettingsTravelWithTheProject)
     first::TonedialProcessor restored;
     ASSERT_FALSE(moduleOf(restored, reverbNode)->isBypassOn());
     restored.setStateInformation(saved.getData(), (int)saved.getSize());
-    EXPECT_TRUE((bool)restored.additionalState.getProperty("goToElevenButtonState"));
+    EXPECT_TRUE((bool)restored.getAdditionalState().getProperty("goToElevenButtonState"));
     EXPECT_TRUE(moduleOf(restored, reverbNode)->isBypassOn());
     EXPECT_DOUBLE_EQ((double)moduleOf(restored, equaliserNode)->getState().getProperty("lowShelfGain"), -4.5);
 
@@ -174,5 +174,5 @@ TEST(State, TheEditorStateAndTheModulesSettingsTravelWithTheProject)
     xml->setAttribute("childState", juce::MemoryBlock(notXml, sizeof(notXml)).toBase64Encoding());
     const auto damaged = binaryOf(*xml);
     restored.setStateInformation(damaged.getData(), (int)damaged.getSize());
-    EXPECT_TRUE((bool)restored.additionalState.getProperty("goToElevenButtonState"));
+    EXPECT_TRUE((bool)restored.getAdditionalState().getProperty("goToElevenButtonState"));
 }

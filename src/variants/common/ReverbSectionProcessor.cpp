@@ -202,18 +202,3 @@ void ReverbSectionProcessor::syncReverbBypass()
     if (reverbOnParameter != nullptr && reverbNode != nullptr)
         setModuleBypass(reverbNode->getProcessor(), !reverbOnParameter->get());
 }
-
-void ReverbSectionProcessor::writeAdditionalState(juce::MemoryBlock& destination)
-{
-    if (auto xml = additionalState.createXml())
-        copyXmlToBinary(*xml, destination);
-}
-
-void ReverbSectionProcessor::readAdditionalState(const void* data, int size)
-{
-    if (!tonedial::isReadableBinaryXml(data, size))
-        return;
-    if (auto xml = getXmlFromBinary(data, size))
-        if (auto tree = juce::ValueTree::fromXml(*xml); tree.isValid())
-            additionalState.copyPropertiesAndChildrenFrom(tree, nullptr);
-}

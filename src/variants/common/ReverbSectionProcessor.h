@@ -33,11 +33,7 @@ public:
     // Parameters shared by both products, appended after theirs: "reverbOn" and "reverb".
     static void addReverbParameters(ParameterList& list, float defaultAmount);
 
-    juce::ValueTree additionalState{"additionalState"};
-
 protected:
-    void writeAdditionalState(juce::MemoryBlock& destination) override;
-    void readAdditionalState(const void* data, int size) override;
     int getLatencyForSampleRate() const override;
     void loadDefaultModulesSettings() override;
     void updateNodeChannelsAndConnections() override;

@@ -74,13 +74,13 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     fxGuiStateHandlers["monoInputMode"] = [this](const juce::var&) { updatePanVisibility(); };
     fxGuiStateListener = std::make_unique<GuiStateListener>(p.getGuiState(), fxGuiStateHandlers);
 
-    if (!p.additionalState.hasProperty(goToElevenProperty))
-        p.additionalState.setProperty(goToElevenProperty, false, nullptr);
-    goToElevenLamp.setLit(p.additionalState.getProperty(goToElevenProperty));
+    if (!p.getAdditionalState().hasProperty(goToElevenProperty))
+        p.getAdditionalState().setProperty(goToElevenProperty, false, nullptr);
+    goToElevenLamp.setLit(p.getAdditionalState().getProperty(goToElevenProperty));
     goToElevenLamp.onClick = [this]
     {
         goToElevenLamp.setLit(!goToElevenLamp.isLit());
-        kelvor.additionalState.setProperty(goToElevenProperty, goToElevenLamp.isLit(), nullptr);
+        kelvor.getAdditionalState().setProperty(goToElevenProperty, goToElevenLamp.isLit(), nullptr);
     };
 
     backPanelButton.onClick = [this] { kelvor.backPanelOpen.setValue(true); };

@@ -208,24 +208,6 @@ void TonedialProcessor::applyReverbBypassLink()
         setModuleBypass(reverbNode->getProcessor(), !reverbOnParameter->get());
 }
 
-void TonedialProcessor::writeAdditionalState(juce::MemoryBlock& destination)
-{
-    if (auto xml = additionalState.createXml())
-        copyXmlToBinary(*xml, destination);
-}
-
-void TonedialProcessor::readAdditionalState(const void* data, int size)
-{
-    if (!tonedial::isReadableBinaryXml(data, size))
-        return;
-    if (auto xml = getXmlFromBinary(data, size))
-    {
-        auto tree = juce::ValueTree::fromXml(*xml);
-        if (tree.isValid())
-            additionalState.copyPropertiesAndChildrenFrom(tree, nullptr);
-    }
-}
-
 juce::AudioProcessor* createPluginFilter()
 {
     return new (std::nothrow) TonedialProcessor();

@@ -18,12 +18,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    juce::ValueTree additionalState{"additionalState"};
     juce::Value backPanelOpen{juce::var(false)};
 
 protected:
-    void writeAdditionalState(juce::MemoryBlock& destination) override;
-    void readAdditionalState(const void* data, int size) override;
     int getLatencyForSampleRate() const override;
     void loadDefaultModulesSettings() override;
     void initializeModules() override;
