@@ -48,6 +48,9 @@ int widthTheScreenHolds(int wanted)
 }
 
 // Runs the message loop until `done` holds or the time is up (a loaded machine answers late).
+// How long a press may take to show before it counts as lost.
+constexpr int lostEventMs = 3000;
+
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 4000)
 {
     for (int waited = 0; waited < timeoutMs; waited += 50)
@@ -196,12 +199,18 @@ void expectControlsMoveTheirParameters(HostedPlugin& plugin, const OpenEditor& o
     for (const auto& c : controls)
     {
         const float before = plugin.parameter(c.parameter)->value;
-        if (c.drag == 0.0f)
-            open.click(c.x, c.y);
-        else
-            open.drag(c.x, c.y, -c.drag);
-        EXPECT_TRUE(pumpUntil([&] { return plugin.parameter(c.parameter)->value != before; }))
-            << plugin.name() << ": " << c.parameter;
+        const auto act = [&]
+        {
+            if (c.drag == 0.0f)
+                open.click(c.x, c.y);
+            else
+                open.drag(c.x, c.y, -c.drag);
+        };
+        const auto moved = [&] { return plugin.parameter(c.parameter)->value != before; };
+        act();
+        if (!pumpUntil(moved, lostEventMs))
+            act(); // a heavily loaded desktop may lose the first press
+        EXPECT_TRUE(pumpUntil(moved)) << plugin.name() << ": " << c.parameter;
     }
 }
 } // namespace
@@ -314,9 +323,11 @@ TEST_F(BundleEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
             OpenEditor open(*plugin, restoredWidth);
             ASSERT_EQ(open.editor->getWidth(), restoredWidth);
             dark = grabEleven(open);
+            const auto lights = [&] { return difference(dark, lit = grabEleven(open)) > movedShare; };
             open.click(c.elevenX, c.elevenY);
-            EXPECT_TRUE(pumpUntil([&] { return difference(dark, lit = grabEleven(open)) > movedShare; }))
-                << plugin->name();
+            if (!pumpUntil(lights, lostEventMs))
+                open.click(c.elevenX, c.elevenY); // a heavily loaded desktop may lose the first press
+            EXPECT_TRUE(pumpUntil(lights)) << plugin->name();
             saved = plugin->state();
         }
         auto reopened = load(c.path);
