@@ -11,8 +11,7 @@
 #include "core/graph/ProcessorGraph.h"
 #include "core/gui_state/GuiStateListener.h"
 #include "core/meters/TreeConnectedLevelMeterProcessor.h"
-#include "kit/signal/block_delay_line.h"
-#include "kit/signal/noise_gate.h"
+#include "dsp/block_path/BlockPathStages.h"
 #include "processor/CustomImpulseResponse.h"
 #include "processor/EditorStateMirror.h"
 #include "processor/PowerFade.h"
@@ -167,8 +166,8 @@ private:
     CustomIrErrors customIrErrors;
 
     juce::AudioBuffer<float> workBuffer, processedBuffer, dryBuffer, metronomeBuffer;
-    kit::signal::NoiseGate monoGate, stereoGate;
-    kit::signal::BlockDelayLine latencyLine;
+    tw::InputGate monoGate, stereoGate;
+    tw::LatencyLine latencyLine;
     PowerFade powerFade;
 
     std::atomic<float>* powerValue = nullptr;
