@@ -57,8 +57,11 @@ void Keltro1Processor::processModels(juce::AudioBuffer<float>& buffer) noexcept
     const float in = inputGain.load(std::memory_order_relaxed);
     if (in != 1.0f)
         buffer.applyGain(in);
-    for (int channel = 0; channel < channels; ++channel)
-        models[static_cast<size_t>(channel)]->process(buffer.getWritePointer(channel), n);
+    if (channels == 2)
+        NeuralCabModel::processPair(*models[0], *models[1], buffer.getWritePointer(0), buffer.getWritePointer(1), n);
+    else
+        for (int channel = 0; channel < channels; ++channel)
+            models[static_cast<size_t>(channel)]->process(buffer.getWritePointer(channel), n);
     const float out = outputGain.load(std::memory_order_relaxed);
     if (out != 1.0f)
         buffer.applyGain(out);

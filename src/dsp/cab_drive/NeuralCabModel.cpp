@@ -65,12 +65,25 @@ void NeuralCabModel::reset() noexcept
 
 float NeuralCabModel::processSample(float x) noexcept
 {
-    const float y = network.forward(x, state);
+    return advance(x, network.forward(x, state));
+}
+
+float NeuralCabModel::advance(float x, float y) noexcept
+{
     const float u = state + y * rateRatio;
     const float w = b0 * u + z;
     z = b1 * u - a1 * w;
     state = w;
     return (w - x) * mix.load(std::memory_order_relaxed) + x;
+}
+
+void NeuralCabModel::clearIfNotFinite(float* samples, int n) noexcept
+{
+    if (!std::isfinite(state) || !std::isfinite(z))
+    {
+        reset();
+        std::fill(samples, samples + n, 0.0f);
+    }
 }
 
 void NeuralCabModel::process(float* samples, int n) noexcept
@@ -79,9 +92,26 @@ void NeuralCabModel::process(float* samples, int n) noexcept
         return;
     for (int i = 0; i < n; ++i)
         samples[i] = processSample(samples[i]);
-    if (!std::isfinite(state) || !std::isfinite(z))
+    clearIfNotFinite(samples, n);
+}
+
+void NeuralCabModel::processPair(NeuralCabModel& left, NeuralCabModel& right, float* leftSamples, float* rightSamples,
+                                 int n) noexcept
+{
+    if (!left.loaded || !right.loaded)
     {
-        reset();
-        std::fill(samples, samples + n, 0.0f);
+        left.process(leftSamples, n);
+        right.process(rightSamples, n);
+        return;
     }
+    for (int i = 0; i < n; ++i)
+    {
+        const float input[2] = {leftSamples[i], rightSamples[i]}, state[2] = {left.state, right.state};
+        float change[2];
+        kit::neural::CabDriveNetwork::forwardPair(left.network, right.network, input, state, change);
+        leftSamples[i] = left.advance(input[0], change[0]);
+        rightSamples[i] = right.advance(input[1], change[1]);
+    }
+    left.clearIfNotFinite(leftSamples, n);
+    right.clearIfNotFinite(rightSamples, n);
 }

@@ -10,6 +10,8 @@
 //   loadModelText(text)        from a network text; false (with getLoadError()) if it does not parse.
 //                              Until a network has loaded, process() passes its input through.
 //   prepare(rate), reset(), process(samples, n) in place, processSample(x).
+//   processPair(left, right, ...)  two channels' models over their blocks at once, the same result
+//                              as each one's process(), faster.
 //   setMix(share)              wet share 0..1; any thread (an atomic).
 //
 // A state that turns non-finite is cleared, and that block comes out silent.
@@ -40,12 +42,17 @@ public:
     void reset() noexcept;
     void process(float* samples, int n) noexcept;
     float processSample(float x) noexcept;
+    static void processPair(NeuralCabModel& left, NeuralCabModel& right, float* leftSamples, float* rightSamples,
+                            int n) noexcept;
 
     float getRateRatio() const noexcept { return rateRatio; }
     float getLowPassFeedForward() const noexcept { return b0; }
     float getLowPassFeedBack() const noexcept { return a1; }
 
 private:
+    float advance(float x, float networkOutput) noexcept; // the state step and the mix, after the network
+    void clearIfNotFinite(float* samples, int n) noexcept;
+
     kit::neural::CabDriveNetwork network;
     bool loaded = false;
     std::string loadError;

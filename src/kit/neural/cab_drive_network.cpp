@@ -93,36 +93,73 @@ LoadResult<CabDriveWeights> parseCabDriveNetwork(std::string_view text) noexcept
     }
 }
 
+namespace
+{
+// One evaluation of each of N networks, their steps interleaved: each evaluation is one long chain of
+// dependent steps (the cab drive feeds its state back sample by sample), so two channels' chains side
+// by side keep the processor busy where one would leave it waiting. The second layer sums its 16
+// inputs in two halves for the same reason. Every lane of N gives the same result as N = 1.
+template <int N>
+void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], const float (&state)[N],
+              float (&result)[N]) noexcept
+{
+    constexpr int half = CabDriveWeights::hiddenSize / 2;
+    alignas(16) float first[N][CabDriveWeights::hiddenSize];
+    for (int m = 0; m < vectorsPerLayer; ++m)
+        for (int s = 0; s < N; ++s)
+        {
+            const int at = m * lanes;
+            const __m128 sum = _mm_add_ps(
+                _mm_add_ps(load(&w[s]->bias1[at]), _mm_mul_ps(load(&w[s]->kernel1[0][at]), _mm_set1_ps(input[s]))),
+                _mm_mul_ps(load(&w[s]->kernel1[1][at]), _mm_set1_ps(state[s])));
+            _mm_store_ps(first[s] + at, fastTanh(sum));
+        }
+
+    __m128 low[N][vectorsPerLayer], high[N][vectorsPerLayer];
+    for (int s = 0; s < N; ++s)
+        for (int m = 0; m < vectorsPerLayer; ++m)
+        {
+            low[s][m] = load(&w[s]->bias2[m * lanes]);
+            high[s][m] = _mm_setzero_ps();
+        }
+    for (int k = 0; k < half; ++k)
+        for (int s = 0; s < N; ++s)
+        {
+            const __m128 a = _mm_set1_ps(first[s][k]), b = _mm_set1_ps(first[s][k + half]);
+            for (int m = 0; m < vectorsPerLayer; ++m)
+            {
+                low[s][m] = _mm_add_ps(low[s][m], _mm_mul_ps(load(&w[s]->kernel2[k][m * lanes]), a));
+                high[s][m] = _mm_add_ps(high[s][m], _mm_mul_ps(load(&w[s]->kernel2[k + half][m * lanes]), b));
+            }
+        }
+
+    for (int s = 0; s < N; ++s)
+    {
+        __m128 out = _mm_setzero_ps();
+        for (int m = 0; m < vectorsPerLayer; ++m)
+            out = _mm_add_ps(out,
+                             _mm_mul_ps(load(&w[s]->kernel3[m * lanes]), fastTanh(_mm_add_ps(low[s][m], high[s][m]))));
+        out = _mm_add_ps(out, _mm_movehl_ps(out, out));
+        out = _mm_add_ss(out, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
+        result[s] = _mm_cvtss_f32(out) + w[s]->bias3;
+    }
+}
+} // namespace
+
 float CabDriveNetwork::forward(float input, float state) const noexcept
 {
-    const CabDriveWeights& w = weights_;
-    const __m128 inputVec = _mm_set1_ps(input), stateVec = _mm_set1_ps(state);
+    const CabDriveWeights* const weights[1] = {&weights_};
+    const float inputs[1] = {input}, states[1] = {state};
+    float result[1];
+    evaluate<1>(weights, inputs, states, result);
+    return result[0];
+}
 
-    alignas(16) float first[CabDriveWeights::hiddenSize];
-    for (int m = 0; m < vectorsPerLayer; ++m)
-    {
-        const int at = m * lanes;
-        const __m128 sum = _mm_add_ps(_mm_add_ps(load(&w.bias1[at]), _mm_mul_ps(load(&w.kernel1[0][at]), inputVec)),
-                                      _mm_mul_ps(load(&w.kernel1[1][at]), stateVec));
-        _mm_store_ps(first + at, fastTanh(sum));
-    }
-
-    __m128 second[vectorsPerLayer];
-    for (int m = 0; m < vectorsPerLayer; ++m)
-        second[m] = load(&w.bias2[m * lanes]);
-    for (int k = 0; k < CabDriveWeights::hiddenSize; ++k)
-    {
-        const __m128 activation = _mm_set1_ps(first[k]);
-        for (int m = 0; m < vectorsPerLayer; ++m)
-            second[m] = _mm_add_ps(second[m], _mm_mul_ps(load(&w.kernel2[k][m * lanes]), activation));
-    }
-
-    __m128 out = _mm_setzero_ps();
-    for (int m = 0; m < vectorsPerLayer; ++m)
-        out = _mm_add_ps(out, _mm_mul_ps(load(&w.kernel3[m * lanes]), fastTanh(second[m])));
-    out = _mm_add_ps(out, _mm_movehl_ps(out, out));
-    out = _mm_add_ss(out, _mm_shuffle_ps(out, out, _MM_SHUFFLE(1, 1, 1, 1)));
-    return _mm_cvtss_f32(out) + w.bias3;
+void CabDriveNetwork::forwardPair(const CabDriveNetwork& first, const CabDriveNetwork& second, const float (&input)[2],
+                                  const float (&state)[2], float (&result)[2]) noexcept
+{
+    const CabDriveWeights* const weights[2] = {&first.weights_, &second.weights_};
+    evaluate<2>(weights, input, state, result);
 }
 
 } // namespace kit::neural

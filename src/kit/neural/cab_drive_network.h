@@ -10,6 +10,8 @@
 //                               JSON or has the wrong layers, shapes or values gives an error.
 //   CabDriveNetwork             zero weights until setWeights (output 0).
 //     forward(input, state)     one evaluation; allocates nothing, never throws (audio thread).
+//     forwardPair(a, b, ...)    one evaluation of each of two networks (two channels) at once, each
+//                               result the same as its own forward; faster than two calls.
 
 #include "kit/neural/load_result.h"
 
@@ -39,6 +41,8 @@ class CabDriveNetwork
 public:
     void setWeights(const CabDriveWeights& weights) noexcept { weights_ = weights; }
     float forward(float input, float state) const noexcept;
+    static void forwardPair(const CabDriveNetwork& first, const CabDriveNetwork& second, const float (&input)[2],
+                            const float (&state)[2], float (&result)[2]) noexcept;
 
 private:
     CabDriveWeights weights_;

@@ -223,6 +223,32 @@ TEST(NeuralCabModel, FollowsTheFedBackRecurrence)
     EXPECT_FALSE(broken.getLoadError().empty());
 }
 
+// Two channels run side by side must give exactly what each channel gives alone, with different
+// networks, signals and mixes on the two sides.
+TEST(NeuralCabModel, APairOfChannelsMatchesEachChannelAlone)
+{
+    constexpr double rate = 44100.0;
+    const TestNetwork leftNetwork(11), rightNetwork(12);
+    NeuralCabModel alone[2], paired[2];
+    for (auto* models : {alone, paired})
+    {
+        ASSERT_TRUE(models[0].loadModelText(leftNetwork.text));
+        ASSERT_TRUE(models[1].loadModelText(rightNetwork.text));
+        models[0].setMix(0.4f);
+        models[1].setMix(0.9f);
+        for (int side = 0; side < 2; ++side)
+            models[side].prepare(rate);
+    }
+    auto left = sine(3000, rate, 0.9f), right = sine(3000, rate * 0.77, 0.5f);
+    auto leftPaired = left, rightPaired = right;
+    alone[0].process(left.data(), static_cast<int>(left.size()));
+    alone[1].process(right.data(), static_cast<int>(right.size()));
+    NeuralCabModel::processPair(paired[0], paired[1], leftPaired.data(), rightPaired.data(),
+                                static_cast<int>(left.size()));
+    EXPECT_EQ(leftPaired, left);
+    EXPECT_EQ(rightPaired, right);
+}
+
 TEST(Keltro1Processor, RecoversFromBadSamples)
 {
     constexpr double rate = 48000.0;
