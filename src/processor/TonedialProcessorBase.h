@@ -125,7 +125,9 @@ protected:
 
     juce::AudioProcessorValueTreeState parameters;
     juce::AudioParameterChoice* channelParameter = nullptr; // the amp model choice, set by the product
-    std::function<void()> onFadedOut = [] { juce::Logger::writeToLog("Plugin was bypassed and just faded out."); };
+    // Called on the audio thread when a power-off fade has reached the dry signal: it must not allocate,
+    // lock or log.
+    std::function<void()> onFadedOut = [] {};
 
     AmpProcessor* amp = nullptr;
     CabProcessor* cab = nullptr;
