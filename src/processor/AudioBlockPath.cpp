@@ -53,7 +53,7 @@ void TonedialProcessorBase::prepareToPlay(double sampleRate, int maximumBlockSiz
     juce::Logger::writeToLog("entering prepareToPlay (base tonedial)");
     const juce::ScopedLock lock(getCallbackLock());
     preparedBlockSize = std::max(1, maximumBlockSize);
-    setPlayConfig(sampleRate, preparedBlockSize, getMaxNumChannels());
+    setPlaySampleRate(sampleRate);
     const int channels = std::max(2, getMaxNumChannels());
     workBuffer.setSize(2, preparedBlockSize);
     processedBuffer.setSize(channels, preparedBlockSize);

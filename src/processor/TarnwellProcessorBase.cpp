@@ -99,11 +99,11 @@ juce::String TarnwellProcessorBase::channelConfigName(int config)
 {
     switch (config)
     {
-    case 0:
+    case (int)ChannelConfig::mono:
         return "Mono";
-    case 1:
+    case (int)ChannelConfig::stereo:
         return "Stereo";
-    case 2:
+    case (int)ChannelConfig::monoToStereo:
         return "Mono to Stereo";
     default:
         return "Unknown";
@@ -140,13 +140,6 @@ void TarnwellProcessorBase::setHighQuality(bool high)
         return;
     }
     dspQualityParam->setValueNotifyingHost(high ? 1.0f : 0.0f);
-}
-
-void TarnwellProcessorBase::setPlayConfig(double rate, int block, int channels)
-{
-    playSampleRate.store(rate);
-    playBlockSize.store(block);
-    playChannels.store(channels);
 }
 
 int TarnwellProcessorBase::getMaxNumChannels() const

@@ -1,7 +1,7 @@
 #pragma once
 // The common base of the maker's audio processors: buses and MIDI flags, the practice tools' engines,
 // the "GuiState" tree through which processor and editor exchange state that the host does not
-// automate, the channel configuration, the DSP quality choice and the last play configuration.
+// automate, the channel configuration, the DSP quality choice and the last sample rate prepared.
 //
 // Threads: "GuiState" is a message-thread object; writes from other threads are posted to the
 // message thread (see writeGuiState). Values the audio thread needs are kept in atomics beside it.
@@ -52,9 +52,9 @@ public:
     bool isHighQuality() const;
     void setHighQuality(bool high);
 
-    void setPlayConfig(double rate, int block, int channels);
+    // The rate of the last prepare, which the latency tables read (Hz).
+    void setPlaySampleRate(double rate) noexcept { playSampleRate.store(rate); }
     double getPlaySampleRate() const noexcept { return playSampleRate.load(); }
-    int getPlayBlockSize() const noexcept { return playBlockSize.load(); }
     int getMaxNumChannels() const;
 
     // The initial mono input mode for the running host: off in hosts that feed a mono guitar on both
@@ -93,8 +93,6 @@ private:
     std::atomic<bool> underConstruction{true};
     std::atomic<bool> monoInputMode{true};
     std::atomic<double> playSampleRate{44100.0};
-    std::atomic<int> playBlockSize{128};
-    std::atomic<int> playChannels{2};
     tw::Logger logger;
     // Guards posted "GuiState" writes against running after the processor is gone.
     std::shared_ptr<std::atomic<TarnwellProcessorBase*>> liveSelf;
