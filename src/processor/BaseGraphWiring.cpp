@@ -46,9 +46,9 @@ void TonedialProcessorBase::initializeGraph()
                                       getBlockSize());
     inputNode = addNode(Quillon::ProcessorGraph::audioInputFactoryId, 0);
     outputNode = addNode(Quillon::ProcessorGraph::audioOutputFactoryId, 0);
-    cabNode = addNode(5, 0);
-    cabDriveNode = addNode(3, 0);
-    ampNode = addNode(2, 0);
+    cabNode = addNode(tonedial::factory::cabinet, 0);
+    cabDriveNode = addNode(tonedial::factory::cabDrive, 0);
+    ampNode = addNode(tonedial::factory::amp, 0);
     amp = ampNode != nullptr ? dynamic_cast<AmpProcessor*>(ampNode->getProcessor()) : nullptr;
     cab = cabNode != nullptr ? dynamic_cast<CabProcessor*>(cabNode->getProcessor()) : nullptr;
     cabDrive = cabDriveNode != nullptr ? dynamic_cast<Keltro1Processor*>(cabDriveNode->getProcessor()) : nullptr;

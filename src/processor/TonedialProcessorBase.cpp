@@ -48,9 +48,9 @@ ModuleConstructorMap TonedialProcessorBase::getBaseModuleConstructors(const std:
     ModuleConstructorMap map;
     map[Quillon::ProcessorGraph::audioInputFactoryId] = [] { return std::make_unique<IO>(IO::audioInputNode); };
     map[Quillon::ProcessorGraph::audioOutputFactoryId] = [] { return std::make_unique<IO>(IO::audioOutputNode); };
-    map[2] = [ampModels] { return std::make_unique<AmpProcessor>(ampModels); };
-    map[3] = [] { return std::make_unique<Keltro1Processor>(); };
-    map[4] = [] { return std::make_unique<tw::SimpleEQProcessor>(); };
+    map[tonedial::factory::amp] = [ampModels] { return std::make_unique<AmpProcessor>(ampModels); };
+    map[tonedial::factory::cabDrive] = [] { return std::make_unique<Keltro1Processor>(); };
+    map[tonedial::factory::equaliser] = [] { return std::make_unique<tw::SimpleEQProcessor>(); };
     return map;
 }
 

@@ -24,6 +24,16 @@ class CabProcessor;
 class Keltro1Processor;
 struct AmpModelData;
 
+// The factory IDs of the base modules, as a project's graph stores them ("factoryId"). The cabinet's
+// constructor comes from the product, which knows its impulse responses.
+namespace tonedial::factory
+{
+constexpr int amp = 2;
+constexpr int cabDrive = 3;
+constexpr int equaliser = 4;
+constexpr int cabinet = 5;
+} // namespace tonedial::factory
+
 // What changes the cabinet: the stored values of "cabIrValue".
 enum class CabChoice
 {
