@@ -4,6 +4,8 @@
 
 #include "core/modules/SignalGuard.h"
 
+#include <algorithm>
+
 namespace
 {
 const juce::Identifier trimProperty{"convolutionOut"};
@@ -19,22 +21,21 @@ const float weightingShelfGain = std::pow(10.0f, 0.15f);
 constexpr float normalisedEnergyRoot = 0.125f;
 constexpr float smallestEnergy = 1.0e-8f;
 
-int slotIndexForChoice(int choice) noexcept
+// The convolvers' slots, in order: the choice each one plays.
+constexpr std::array<int, IrConvolver::numSlots> choiceOfSlot{CabProcessor::cabinet1, CabProcessor::custom,
+                                                              CabProcessor::cabinet2, CabProcessor::cabinet3};
+
+// -1 for a choice without a response (no cabinet, or a value out of range).
+constexpr int slotIndexForChoice(int choice) noexcept
 {
-    switch (choice)
-    {
-    case CabProcessor::cabinet1:
-        return 0;
-    case CabProcessor::custom:
-        return 1;
-    case CabProcessor::cabinet2:
-        return 2;
-    case CabProcessor::cabinet3:
-        return 3;
-    default:
-        return -1;
-    }
+    const auto found = std::find(choiceOfSlot.begin(), choiceOfSlot.end(), choice);
+    return found != choiceOfSlot.end() ? static_cast<int>(found - choiceOfSlot.begin()) : -1;
 }
+
+constexpr auto cabinet1Slot = static_cast<size_t>(slotIndexForChoice(CabProcessor::cabinet1));
+constexpr auto customSlot = static_cast<size_t>(slotIndexForChoice(CabProcessor::custom));
+constexpr auto cabinet2Slot = static_cast<size_t>(slotIndexForChoice(CabProcessor::cabinet2));
+constexpr auto cabinet3Slot = static_cast<size_t>(slotIndexForChoice(CabProcessor::cabinet3));
 } // namespace
 
 CabProcessor::CabProcessor(const void* ir1, int ir1Size, double ir1Rate, const void* ir2, int ir2Size, double ir2Rate,
@@ -44,9 +45,9 @@ CabProcessor::CabProcessor(const void* ir1, int ir1Size, double ir1Rate, const v
       processCustomIrManually(customManually)
 {
     formatManager.registerBasicFormats();
-    loadImpulseResponseSlot(slots[0], ir1, ir1Size, ir1Rate, processBuiltInIrsManually, true);
-    loadImpulseResponseSlot(slots[2], ir2, ir2Size, ir2Rate, processBuiltInIrsManually, true);
-    loadImpulseResponseSlot(slots[3], ir3, ir3Size, ir3Rate, processBuiltInIrsManually, true);
+    loadImpulseResponseSlot(slots[cabinet1Slot], ir1, ir1Size, ir1Rate, processBuiltInIrsManually, true);
+    loadImpulseResponseSlot(slots[cabinet2Slot], ir2, ir2Size, ir2Rate, processBuiltInIrsManually, true);
+    loadImpulseResponseSlot(slots[cabinet3Slot], ir3, ir3Size, ir3Rate, processBuiltInIrsManually, true);
     for (int slot = 0; slot < IrConvolver::numSlots; ++slot)
         stageSlot(slot, false);
     setSelectedIR(cabinet1, false);
@@ -60,16 +61,11 @@ CabProcessor::~CabProcessor()
     stopTimer();
 }
 
-int CabProcessor::slotIndexFor(int choice) noexcept
-{
-    return slotIndexForChoice(choice);
-}
-
 bool CabProcessor::isManual(int choice) const noexcept
 {
     if (choice == custom)
         return processCustomIrManually;
-    return slotIndexFor(choice) >= 0 && processBuiltInIrsManually;
+    return slotIndexForChoice(choice) >= 0 && processBuiltInIrsManually;
 }
 
 void CabProcessor::loadImpulseResponseSlot(ImpulseResponseSlot& slot, const void* data, int size, double rate,
@@ -143,8 +139,7 @@ void CabProcessor::filterAndNormaliseImpulseResponse(juce::AudioBuffer<float>& i
 void CabProcessor::stageSlot(int slotIndex, bool onlySpent)
 {
     const auto& slot = slots[static_cast<size_t>(slotIndex)];
-    const int choice = slotIndex == 1 ? custom : (slotIndex == 0 ? cabinet1 : slotIndex + 1);
-    const bool convolutionTrims = !isManual(choice);
+    const bool convolutionTrims = !isManual(choiceOfSlot[static_cast<size_t>(slotIndex)]);
     for (auto* convolver : {&convolverLeft, &convolverRight})
     {
         if (onlySpent)
@@ -165,7 +160,7 @@ void CabProcessor::setSelectedIR(int value, bool loadNow)
 {
     selectedIr.store(value);
     setBypassQuietly(value == noCabinet);
-    const int slot = slotIndexFor(value);
+    const int slot = slotIndexForChoice(value);
     // An empty slot (custom before any was loaded) changes nothing: the last response keeps playing.
     if (slot >= 0 && slotFilled[static_cast<size_t>(slot)].load())
     {
@@ -201,14 +196,14 @@ void CabProcessor::setExternalImpulseResponse(const juce::AudioBuffer<float>& ir
         auto processed = processImpulseResponse(std::move(copy), rate, processCustomIrManually, false);
         {
             const std::lock_guard<std::mutex> lock(slotsLock);
-            slots[1] = std::move(processed);
-            slotFilled[1].store(!slots[1].isEmpty());
-            stageSlot(1, false);
+            slots[customSlot] = std::move(processed);
+            slotFilled[customSlot].store(!slots[customSlot].isEmpty());
+            stageSlot(static_cast<int>(customSlot), false);
         }
         if (selectedIr.load() == custom)
         {
-            convolverLeft.request(1);
-            convolverRight.request(1);
+            convolverLeft.request(static_cast<int>(customSlot));
+            convolverRight.request(static_cast<int>(customSlot));
         }
         updateRateGain();
     }

@@ -61,14 +61,12 @@ public:
     void setTrim(float db);
     void refillStagedImpulseResponses();
 
-    int getSelectedIR() const noexcept { return selectedIr.load(); }
     float getTrimGain() const noexcept { return trimGain.load(); }
     float getRateGain() const noexcept { return rateGain.load(); }
     int getLoadCount() const noexcept { return convolverLeft.getLoadCount(); }
 
 private:
     void timerCallback() override { refillStagedImpulseResponses(); }
-    static int slotIndexFor(int choice) noexcept;
     bool isManual(int choice) const noexcept;
     void loadImpulseResponseSlot(ImpulseResponseSlot& slot, const void* data, int size, double rate, bool manual,
                                  bool skipTrim);
