@@ -107,6 +107,7 @@ TEST(TemporaryRecording, OggHoldsTheMixOfBothChannels)
     }
 }
 
+// The recorder's folder button opens recordingsFolder(): it must be where the saves went.
 TEST(TemporaryRecording, AMissingFolderIsCreatedAndAnEmptySettingMeansTheDefaultFolder)
 {
     Fixture f;
@@ -116,11 +117,13 @@ TEST(TemporaryRecording, AMissingFolderIsCreatedAndAnEmptySettingMeansTheDefault
     const auto intoNew = f.recording.saveAs("riff");
     ASSERT_TRUE(intoNew.saved) << intoNew.error;
     EXPECT_EQ(intoNew.file.getParentDirectory(), nested);
+    EXPECT_EQ(f.recording.recordingsFolder(), nested);
 
     f.store.setString(TemporaryRecording::folderKey, "");
     const auto intoDefault = f.recording.saveAs("riff");
     ASSERT_TRUE(intoDefault.saved) << intoDefault.error;
     EXPECT_EQ(intoDefault.file.getParentDirectory(), tonedial::folders::defaultRecordingsFolder());
+    EXPECT_EQ(f.recording.recordingsFolder(), tonedial::folders::defaultRecordingsFolder());
 }
 
 TEST(TemporaryRecording, AFailedSaveSaysWhyLeavesNothingAndKeepsTheTake)

@@ -1,7 +1,5 @@
 #include "tools/recorder/RecorderControls.h"
 
-#include "core/settings/SettingsManager.h"
-
 RecorderControls::RecorderControls(const tonedial::ProductInfo& productInfo, Recorder* recorder)
     : startRecordingButton(productInfo, "StartRecording", "rec_svg", "rec_hover_svg"),
       stopRecordingButton(productInfo, "StopRecording", "rec_hover_svg", "rec_hover_svg"),
@@ -9,8 +7,7 @@ RecorderControls::RecorderControls(const tonedial::ProductInfo& productInfo, Rec
       recordingIndicator(productInfo, "RecRedCircleIndicator", "rec_circle_svg"),
       recordingPopup(productInfo),
       confirmDeletePopup(productInfo),
-      temporaryRecording(productInfo),
-      product(productInfo)
+      temporaryRecording(productInfo)
 {
     temporaryRecording.recorder = recorder;
 }
@@ -134,11 +131,9 @@ void RecorderControls::discardRecording()
 
 void RecorderControls::openRecordingsFolder()
 {
-    auto* store = SettingsManager::getInstance(product);
-    if (store == nullptr || store->hasLoadFailed())
-        return;
-    const juce::File folder(store->getString(TemporaryRecording::folderKey));
-    if (juce::File::isAbsolutePath(folder.getFullPathName()) && folder.exists())
+    // The folder the takes are saved in, also while the setting is still empty.
+    const auto folder = temporaryRecording.recordingsFolder();
+    if (folder.isDirectory())
         folder.startAsProcess();
 }
 

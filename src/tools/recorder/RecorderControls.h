@@ -56,6 +56,4 @@ private:
     void openSavePopup();
     void closeSavePopup();
     void showMessage(const juce::String& text);
-
-    const tonedial::ProductInfo& product;
 };

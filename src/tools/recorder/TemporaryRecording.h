@@ -34,6 +34,8 @@ public:
     Recorder* recorder = nullptr;
 
     juce::File getFile() const { return file; }
+    // Where saves go: the folder of the settings, or the default folder while that is empty or relative.
+    juce::File recordingsFolder() const;
     SaveResult saveAs(const juce::String& name);
     // Discards the take.
     bool deleteTake() { return file.deleteFile(); }
@@ -44,7 +46,6 @@ public:
     static juce::File firstFreeFile(const juce::File& folder, const juce::String& name, const juce::String& extension);
 
 private:
-    juce::File recordingsFolder() const;
     juce::String writeWav(const juce::File& partial) const;
     juce::String writeOgg(const juce::File& partial) const;
 
