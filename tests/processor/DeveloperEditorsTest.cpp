@@ -1,7 +1,9 @@
 #include "ProcessorFixture.h"
 
 #include "dsp/amp/AmpProcessor.h"
+#include "dsp/cab/CabProcessor.h"
 #include "dsp/cab_drive/Keltro1Processor.h"
+#include "dsp/editor_base/SliderColumnEditor.h"
 
 namespace
 {
@@ -65,4 +67,20 @@ TEST(DeveloperEditors, TheirControlsReachTheSound)
     EXPECT_FALSE((bool)eqState["lowShelfOn"]);
     eqEditor->setSize(800, 600);
     EXPECT_EQ(controlsIn<juce::Slider>(*eqEditor)[3]->getWidth(), 90); // the low shelf's gain knob
+}
+
+TEST(DeveloperEditors, ADoubleClickReturnsEachSliderToItsModulesOwnDefault)
+{
+    const auto check = [](TarnwellProcessorModuleBase& module, std::span<const SliderColumnEditor::Row> rows)
+    {
+        for (const auto& row : rows)
+            EXPECT_NEAR(row.doubleClickValue, (double)module.getState()[row.property], 1e-6)
+                << module.getName() << " " << row.label;
+    };
+    AmpProcessor amp({});
+    check(amp, developerRows::amp);
+    CabProcessor cab(nullptr, 0, 0.0, nullptr, 0, 0.0, nullptr, 0, 0.0, false, false);
+    check(cab, developerRows::cab);
+    Keltro1Processor drive;
+    check(drive, developerRows::cabDrive);
 }

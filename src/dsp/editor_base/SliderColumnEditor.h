@@ -45,5 +45,5 @@ inline constexpr SliderColumnEditor::Row amp[] = {{"Clipper Input", "ampClipperI
 inline constexpr SliderColumnEditor::Row cab[] = {{"Convolution Out", "convolutionOut", -12.0, 12.0, 0.1, 5.0}};
 inline constexpr SliderColumnEditor::Row cabDrive[] = {{"Drive", "keltroDrive", 0.0, 30.0, 0.01, 20.0},
                                                        {"Amount", "keltroAmount", 0.0, 1.0, 0.01, 0.4},
-                                                       {"Out Boost", "keltroOutBoost", -6.0, 6.0, 0.1, 0.0}};
+                                                       {"Out Boost", "keltroOutBoost", -6.0, 6.0, 0.1, 3.0}};
 } // namespace developerRows
