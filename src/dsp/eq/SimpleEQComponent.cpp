@@ -19,19 +19,18 @@ struct BandSpec
     const char* title;    // "Low Cut"
     const char* property; // "lowCut"
     KnobSpec frequency, q;
-    bool hasGain;
-    double gainDefault;
+    bool hasGain; // a shelf or a peak; every gain knob is gainKnob
 };
 
 constexpr KnobSpec gainKnob{-12.0, 12.0, 0.1, linear, 0.0};
 constexpr BandSpec bandSpecs[SimpleEQComponent::numBands] = {
-    {"Low Cut", "lowCut", {0, 500, 1, 150, 0}, {0.3, 3, 0.01, 1, 1}, false, 0},
-    {"Low Shelf", "lowShelf", {20, 1000, 1, 250, 200}, {0.18, 5.65, 0.01, 1, 1}, true, 0},
-    {"Low Mid Peak", "lowMidPeak", {20, 20000, 1, 1000, 500}, {0.025, 40, 0.01, 1, 1}, true, 0},
-    {"Mid Mid Peak", "midMidPeak", {20, 20000, 1, 1000, 1000}, {0.025, 40, 0.01, 1, 1}, true, 0},
-    {"High Mid Peak", "highMidPeak", {20, 20000, 1, 1000, 4000}, {0.025, 40, 0.01, 1, 1}, true, 0},
-    {"High Shelf", "highShelf", {1000, 22000, 1, 5000, 8000}, {0.18, 5.65, 0.01, 1, 1}, true, 0},
-    {"High Cut", "highCut", {1000, 22000, 1, 10000, 22000}, {0.3, 3, 0.01, 1, 1}, false, 0},
+    {"Low Cut", "lowCut", {0, 500, 1, 150, 0}, {0.3, 3, 0.01, 1, 1}, false},
+    {"Low Shelf", "lowShelf", {20, 1000, 1, 250, 200}, {0.18, 5.65, 0.01, 1, 1}, true},
+    {"Low Mid Peak", "lowMidPeak", {20, 20000, 1, 1000, 500}, {0.025, 40, 0.01, 1, 1}, true},
+    {"Mid Mid Peak", "midMidPeak", {20, 20000, 1, 1000, 1000}, {0.025, 40, 0.01, 1, 1}, true},
+    {"High Mid Peak", "highMidPeak", {20, 20000, 1, 1000, 4000}, {0.025, 40, 0.01, 1, 1}, true},
+    {"High Shelf", "highShelf", {1000, 22000, 1, 5000, 8000}, {0.18, 5.65, 0.01, 1, 1}, true},
+    {"High Cut", "highCut", {1000, 22000, 1, 10000, 22000}, {0.3, 3, 0.01, 1, 1}, false},
 };
 } // namespace
 
