@@ -36,7 +36,7 @@ AmpDspChain::AmpDspChain(const std::vector<AmpModelData>& models)
     entries.reserve(models.size());
     for (const auto& model : models)
     {
-        entries.push_back({model.preEq, model.smallNetworkJson, model.largeNetworkJson, engineRate,
+        entries.push_back({model.smallNetworkJson, model.largeNetworkJson, engineRate,
                            std::make_unique<TonedialEngine<48, 32, 2>>(model.engine)});
         auto eq = std::make_unique<AmpModelEq>();
         eq->configure(model.preEq);

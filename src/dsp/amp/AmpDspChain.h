@@ -66,7 +66,6 @@ public:
 private:
     struct AmpModelEntry
     {
-        AmpModelEqSettings preEqSettings;
         std::string_view smallNetworkJson;
         std::string_view largeNetworkJson;
         double modelSampleRate = engineRate;
