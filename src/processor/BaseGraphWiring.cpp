@@ -1,4 +1,4 @@
-// The base graph: its five nodes, their wiring for the channel configuration, and the latency table.
+// The base graph: its five nodes and their wiring for the channel configuration.
 #include "core/parameters/ParameterIds.h"
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab/CabProcessor.h"
@@ -10,7 +10,6 @@
 namespace
 {
 constexpr double nodeSpot = 0.5;
-constexpr double rateTolerance = 0.0001;
 constexpr float cabDriveSilenceFadeSeconds = 0.1f;
 
 juce::AudioChannelSet canonical(int channels)
@@ -18,17 +17,6 @@ juce::AudioChannelSet canonical(int channels)
     return channels <= 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::canonicalChannelSet(channels);
 }
 } // namespace
-
-int TonedialProcessorBase::getLatencyForSampleRate() const
-{
-    static constexpr std::pair<double, int> table[] = {{44100.0, 8}, {48000.0, 8},   {88200.0, 12},
-                                                       {96000.0, 0}, {176400.0, 18}, {192000.0, 20}};
-    const double rate = getPlaySampleRate();
-    for (const auto& [listed, latency] : table)
-        if (std::abs(rate - listed) <= rateTolerance)
-            return latency;
-    return 0;
-}
 
 TonedialProcessorBase::NodePtr TonedialProcessorBase::addNode(int factoryId, int nodeInstanceId)
 {

@@ -105,7 +105,9 @@ public:
 protected:
     // Hooks of the product's processor; overrides call the base version first where it does work.
     virtual std::unique_ptr<juce::XmlElement> loadOldState(const void* data, int size);
-    virtual int getLatencyForSampleRate() const;
+    // The plug-in's latency in samples at the prepared rate (getPlaySampleRate()): the product's, as
+    // only it knows its amplifier's rate conversion.
+    virtual int getLatencyForSampleRate() const = 0;
     virtual void loadDefaultModulesSettings() {}
     virtual void updateNodeChannelsAndConnections();
     virtual void initializeModules();
