@@ -6,23 +6,24 @@
 
 namespace
 {
-// A catalogue with one short click WAV for every name: a 64-sample burst, 44.1 kHz, 16-bit.
+// A catalogue with one click WAV for every name: a burst of 0.5 (64 samples unless asked), 44.1 kHz,
+// 16-bit.
 struct ClickAssets
 {
     juce::MemoryBlock wav;
     tonedial::AssetCatalogue catalogue;
     inline static ClickAssets* current = nullptr;
 
-    ClickAssets()
+    explicit ClickAssets(int length = 64)
     {
-        juce::AudioBuffer<float> click(1, 64);
-        for (int i = 0; i < 64; ++i)
+        juce::AudioBuffer<float> click(1, length);
+        for (int i = 0; i < length; ++i)
             click.setSample(0, i, 0.5f);
         {
             juce::WavAudioFormat format;
             std::unique_ptr<juce::AudioFormatWriter> writer(
                 format.createWriterFor(new juce::MemoryOutputStream(wav, false), 44100.0, 1, 16, {}, 0));
-            writer->writeFromAudioSampleBuffer(click, 0, 64);
+            writer->writeFromAudioSampleBuffer(click, 0, length);
         }
         current = this;
         catalogue.getNamedResource = [](const char*, int& size) noexcept -> const char*
@@ -78,6 +79,43 @@ TEST(MetronomeEngine, ClicksLieOnTheirIdealPlacesForTenMinutes)
         // brings the click to the host rate delays what is heard of it by two samples.
         constexpr int interpolationDelay = 2;
         EXPECT_EQ(starts[0], block - 1 + interpolationDelay);
+    }
+}
+
+// Sixteenths at 120 bpm lie 5512.5 samples apart, less than a sound of 8000: the accent's tail sounds
+// on under the first click, and each click's own tail until the next click of the same sound. From the
+// first start on, nothing falls silent, whatever the block length.
+TEST(MetronomeEngine, ASoundsTailPlaysOnUnderTheNextClick)
+{
+    constexpr int soundLength = 8000;
+    constexpr int interpolationDelay = 2, edge = 4;
+    for (const int block : {256, 441, 1024})
+    {
+        ClickAssets assets(soundLength);
+        MetronomeEngine engine(assets.catalogue);
+        engine.setSampleRate(44100.0);
+        engine.requestedBpm.store(120);
+        engine.requestedNoteValue.store(MetronomeEngine::sixteenths);
+        engine.startPlaying();
+        std::vector<float> out;
+        juce::AudioBuffer<float> buffer(1, block);
+        while (out.size() < 3 * soundLength)
+        {
+            buffer.clear();
+            engine.render(buffer);
+            out.insert(out.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + block);
+        }
+        const int first = block - 1 + interpolationDelay;
+        const int secondClick = first + 5513; // the first 16th, after the accent
+        const int thirdClick = first + 11025; // the same sound again: it restarts here
+        for (int i = first + edge; i < first + 2 * soundLength; ++i)
+        {
+            if (std::abs(i - thirdClick) <= edge)
+                continue;
+            ASSERT_GE(out[(size_t)i], 0.5f - 1e-3f) << "block " << block << " sample " << i;
+        }
+        for (int i = secondClick + edge; i < first + soundLength - edge; ++i)
+            ASSERT_NEAR(out[(size_t)i], 1.0f, 1e-3f) << "block " << block << " sample " << i;
     }
 }
 

@@ -169,6 +169,12 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
     }
 
     const auto& current = sounds[(size_t)sound];
+    // What is left of a sound already started, from the block's start for at most `count` samples.
+    const auto playTail = [&](const juce::AudioBuffer<float>& sample, int& position, int count)
+    {
+        if (position != 0)
+            playFrom(sample, position, buffer, 0, std::max(0, std::min(count, sample.getNumSamples() - position)));
+    };
     if (clickNow)
     {
         clickPending = false;
@@ -214,8 +220,14 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
             next = 0;
         beatIndex.store(next);
 
+        // A click that begins while an earlier one still sounds comes on top of the other sound's
+        // tail and cuts its own sound's tail only where it begins.
         const auto& sample = accent ? current.accentAtHostRate : current.clickAtHostRate;
         auto& position = accent ? accentPlayPosition : clickPlayPosition;
+        const auto& otherSample = accent ? current.clickAtHostRate : current.accentAtHostRate;
+        auto& otherPosition = accent ? clickPlayPosition : accentPlayPosition;
+        playTail(otherSample, otherPosition, n);
+        playTail(sample, position, clickOffset);
         position = 0;
         playFrom(sample, position, buffer, clickOffset, std::min(n - clickOffset, sample.getNumSamples()));
 
@@ -233,12 +245,8 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
     }
     else
     {
-        if (clickPlayPosition != 0)
-            playFrom(current.clickAtHostRate, clickPlayPosition, buffer, 0,
-                     std::max(0, std::min(n, current.clickAtHostRate.getNumSamples() - clickPlayPosition)));
-        if (accentPlayPosition != 0)
-            playFrom(current.accentAtHostRate, accentPlayPosition, buffer, 0,
-                     std::max(0, std::min(n, current.accentAtHostRate.getNumSamples() - accentPlayPosition)));
+        playTail(current.clickAtHostRate, clickPlayPosition, n);
+        playTail(current.accentAtHostRate, accentPlayPosition, n);
     }
 
     const float target = gainOf(gainDb);
