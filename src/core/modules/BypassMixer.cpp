@@ -6,7 +6,8 @@ template <typename SampleType>
 BypassMixer<SampleType>::BypassMixer(int maximumWetLatencyInSamples, juce::AudioProcessorParameter* bypassParameter)
     : dryDelayLine(maximumWetLatencyInSamples), maximumWetLatency(maximumWetLatencyInSamples), bypass(bypassParameter)
 {
-    dryDelayLine.setDelay(0.0f);
+    // The dry path lags by the wet path's latency, so that the crossfade sums aligned signals.
+    dryDelayLine.setDelay(static_cast<float>(maximumWetLatencyInSamples));
     if (bypass != nullptr)
     {
         bypass->addListener(this);

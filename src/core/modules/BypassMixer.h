@@ -2,7 +2,8 @@
 // tw::BypassMixer<float>: the click-free crossfade between a module's input (dry) and its output (wet)
 // that follows the module's "bypass" parameter.
 //
-//   BypassMixer(maximum wet latency, bypass parameter or null)  fully wet; listens to the parameter.
+//   BypassMixer(wet latency, bypass parameter or null)  fully wet; listens to the parameter; the dry
+//                              path lags by the wet latency, in samples.
 //   prepare(spec)              sizes the dry storage for spec's block and channels; jumps to the target.
 //   reset()                    gains jump to their targets; the dry FIFO empties.
 //   setFifoSize(channels)      the FIFO becomes the next power of two of the stored length; empties it.

@@ -260,3 +260,32 @@ TEST(ModuleBypass, ABadSampleDoesNotRideTheDryPathOfACrossfade)
         for (int i = 0; i < blockSize; ++i)
             ASSERT_TRUE(std::isfinite(buffer.getSample(channel, i))) << channel << " " << i;
 }
+
+TEST(BypassMixer, TheDryPathIsDelayedByTheWetLatency)
+{
+    // A module whose output lags its input must get a dry path that lags as much, or the crossfade
+    // sums two copies a few samples apart.
+    for (const int latency : {0, 3, 17})
+    {
+        tw::BypassMixer<float> mixer(latency, nullptr);
+        mixer.prepare({sampleRate, static_cast<juce::uint32>(blockSize), 1});
+        mixer.parameterValueChanged(0, 1.0f);
+        mixer.followBypass();
+        ASSERT_TRUE(mixer.hasDrySamples());
+
+        juce::AudioBuffer<float> input(1, blockSize);
+        input.clear();
+        input.setSample(0, 0, 1.0f);
+        juce::AudioBuffer<float> output(1, blockSize);
+        output.clear();
+        mixer.pushDrySamples(juce::dsp::AudioBlock<const float>(input));
+        mixer.popDrySamples(juce::dsp::AudioBlock<float>(output));
+
+        int loudest = 0;
+        for (int i = 1; i < blockSize; ++i)
+            if (std::abs(output.getSample(0, i)) > std::abs(output.getSample(0, loudest)))
+                loudest = i;
+        EXPECT_EQ(loudest, latency);
+        EXPECT_GT(output.getSample(0, latency), 0.0f) << "latency " << latency;
+    }
+}
