@@ -129,7 +129,7 @@ void ProcessorGraph::restoreFromXml(const juce::XmlElement& element)
 {
     if (!element.hasTagName("FILTERGRAPH"))
         return;
-    restoredState = element;
+    const juce::XmlElement restoredState(element);
 
     std::vector<juce::AudioProcessorGraph::Connection> connections;
     for (auto* c : restoredState.getChildWithTagNameIterator("CONNECTION"))
@@ -278,7 +278,6 @@ void ProcessorGraph::restoreBusLayoutFromXml(juce::AudioProcessor::BusesLayout& 
 
 void ProcessorGraph::prepareToPlay(double sampleRate, int maximumBlockSize)
 {
-    preparedRate = sampleRate;
     preparedBlockSize = std::max(1, maximumBlockSize);
     for (auto* node : graph.getNodes())
     {

@@ -71,10 +71,8 @@ public:
 
 private:
     const ModuleConstructorMap* constructors;
-    juce::XmlElement restoredState{"RestoredState"};
     juce::ListenerList<Listener> listeners;
     std::unique_ptr<GraphRenderPlan> plan;
-    double preparedRate = 0.0;
     int preparedBlockSize = 0;
 };
 } // namespace Quillon

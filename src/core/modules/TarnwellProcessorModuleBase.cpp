@@ -50,13 +50,6 @@ void TarnwellProcessorModuleBase::prepareToPlay(double sampleRate, int maximumBl
     silenceFade.setCurrentAndTargetValue(1.0f);
 }
 
-void TarnwellProcessorModuleBase::numChannelsChanged()
-{
-    // The crossfade storage was prepared for the widest layout the buses allow; resizing it here
-    // would race with a running block, so a layout change only gets noted.
-    juce::Logger::writeToLog("numChannelsChanged called at " + juce::Time::getCurrentTime().toISO8601(true));
-}
-
 void TarnwellProcessorModuleBase::getStateInformation(juce::MemoryBlock& destination)
 {
     const auto xml = moduleState.createCopy().createXml();

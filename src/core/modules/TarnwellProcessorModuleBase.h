@@ -64,7 +64,6 @@ public:
     void changeProgramName(int, const juce::String&) override {}
     void getStateInformation(juce::MemoryBlock& destination) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
-    void numChannelsChanged() override;
 
     void processWithBypass(BypassMode mode, juce::AudioBuffer<float>& buffer,
                            const std::function<void(juce::AudioBuffer<float>&)>& dsp);

@@ -3,6 +3,8 @@
 #include "core/folders/UserFolders.h"
 #include "core/xml/Utf8.h"
 
+#include <map>
+
 namespace
 {
 juce::CriticalSection& instancesLock()
@@ -86,7 +88,6 @@ void SettingsManager::setString(const juce::String& key, const juce::String& val
         return;
     document->setAttribute(key, value);
     write();
-    notifyListeners(key);
 }
 
 void SettingsManager::removeValue(const juce::String& key)
@@ -95,18 +96,6 @@ void SettingsManager::removeValue(const juce::String& key)
         return;
     document->removeAttribute(key);
     write();
-}
-
-void SettingsManager::addListener(const juce::String& key, std::function<void()> callback)
-{
-    listeners[key].push_back(std::move(callback));
-}
-
-void SettingsManager::notifyListeners(const juce::String& key)
-{
-    if (const auto found = listeners.find(key); found != listeners.end())
-        for (const auto& callback : found->second)
-            callback();
 }
 
 void SettingsManager::write()

@@ -9,9 +9,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include <functional>
-#include <map>
-#include <vector>
+#include <memory>
 
 class SettingsManager : private juce::DeletedAtShutdown
 {
@@ -27,9 +25,6 @@ public:
     void setString(const juce::String& key, const juce::String& value);
     void removeValue(const juce::String& key);
 
-    void addListener(const juce::String& key, std::function<void()> callback);
-    void notifyListeners(const juce::String& key);
-
     bool hasLoadFailed() const noexcept { return loadFailed; }
     juce::File getSettingsFile() const { return settingsFile; }
 
@@ -42,6 +37,5 @@ private:
     juce::String productName;
     juce::File settingsFile;
     std::unique_ptr<juce::XmlElement> document;
-    std::map<juce::String, std::vector<std::function<void()>>> listeners;
     bool loadFailed = false;
 };
