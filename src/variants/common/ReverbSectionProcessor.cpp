@@ -7,6 +7,7 @@
 #include "dsp/gainer/GainerProcessor.h"
 #include "dsp/reverb/VTorReverb.h"
 #include "variants/common/AmplifierLatency.h"
+#include "variants/common/CabDriveTuning.h"
 
 namespace
 {
@@ -94,7 +95,6 @@ int ReverbSectionProcessor::getLatencyForSampleRate() const
 
 void ReverbSectionProcessor::loadDefaultModulesSettings()
 {
-    juce::Logger::writeToLog("entering loadDefaultModulesSettings (derived tonedial)");
     const std::pair<NodePtr, const char*> defaults[] = {{eqNode, "PostEQ_xml"}, {reverbNode, "Reverb_xml"}};
     for (const auto& [node, asset] : defaults)
         if (node != nullptr)
@@ -111,14 +111,13 @@ void ReverbSectionProcessor::loadDefaultModulesSettings()
     applyTuning("ampClipperIn", clipperInDb);
     applyTuning("ampClipperOut", clipperOutDb);
     applyTuning("ampDspOut", ampOutDb);
-    applyTuning("keltroDrive", 22.0);
-    applyTuning("keltroAmount", (double)0.32f);
-    applyTuning("keltroOutBoost", 3.0);
+    applyTuning("keltroDrive", tonedial::cabDriveTuning::driveDb);
+    applyTuning("keltroAmount", tonedial::cabDriveTuning::amount);
+    applyTuning("keltroOutBoost", tonedial::cabDriveTuning::outBoostDb);
 }
 
 void ReverbSectionProcessor::updateNodeChannelsAndConnections()
 {
-    juce::Logger::writeToLog("entering updateNodeChannelsAndConnections (derived tonedial)");
     const juce::ScopedLock lock(getCallbackLock());
     TonedialProcessorBase::updateNodeChannelsAndConnections();
 
@@ -131,10 +130,7 @@ void ReverbSectionProcessor::updateNodeChannelsAndConnections()
         return;
     if (reverbNode == nullptr || inputNode == nullptr || outputNode == nullptr || cabDriveNode == nullptr ||
         eqNode == nullptr || gainerNode == nullptr)
-    {
-        juce::Logger::writeToLog("updateNodeChannelsAndConnections: one of the nodes is nullptr");
         return;
-    }
 
     setNodeChannels(reverbNode, inputs, outputs);
     const int eqChannels = config == ChannelConfig::stereo ? 2 : 1;
@@ -164,7 +160,6 @@ void ReverbSectionProcessor::updateNodeChannelsAndConnections()
 
 void ReverbSectionProcessor::initializeModules()
 {
-    juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
     TonedialProcessorBase::initializeModules();
     nameModule(reverbNode, "Reverb");
     nameModule(eqNode, "Post EQ");

@@ -3,7 +3,6 @@
 // panner makes the mono chain a stereo pair first.
 #include "variants/first/TonedialProcessor.h"
 
-#include <iostream>
 #include <span>
 
 namespace first
@@ -47,22 +46,17 @@ constexpr double effectsRowY = 0.68, delayRowY = 0.83, outputY = 0.95;
 constexpr double pannerX = 0.1, reverbX = 0.3, delayX = 0.7;
 } // namespace
 
-void TonedialProcessor::addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection,
-                                              const NodePtr& source, const NodePtr& destination)
+void TonedialProcessor::addConnectionChecked(const juce::AudioProcessorGraph::Connection& connection)
 {
-    if (graph->graph.addConnection(connection, juce::AudioProcessorGraph::UpdateKind::sync))
-        return;
-    std::cout << "Adding connection in TonedialProcessor::updateNodeChannelsAndConnections: "
-              << "failure" << std::endl;
-    std::cout << "Connection source: " << source->getProcessor()->getName()
-              << ", destination: " << destination->getProcessor()->getName()
-              << ", source channel: " << connection.source.channelIndex
-              << ", destination channel: " << connection.destination.channelIndex << std::endl;
+    // The tables below match the channel counts set just before; a refused link is a wiring fault.
+    // A plug-in writes nothing to the host's console, least of all under the audio callback's lock.
+    [[maybe_unused]] const bool added =
+        graph->graph.addConnection(connection, juce::AudioProcessorGraph::UpdateKind::sync);
+    jassert(added);
 }
 
 void TonedialProcessor::updateNodeChannelsAndConnections()
 {
-    juce::Logger::writeToLog("entering updateNodeChannelsAndConnections (derived tonedial)");
     const juce::ScopedLock lock(getCallbackLock());
     TonedialProcessorBase::updateNodeChannelsAndConnections();
 
@@ -74,10 +68,7 @@ void TonedialProcessor::updateNodeChannelsAndConnections()
         return;
     if (reverbNode == nullptr || inputNode == nullptr || outputNode == nullptr || cabDriveNode == nullptr ||
         eqNode == nullptr || delayNode == nullptr || pannerNode == nullptr || gainerNode == nullptr)
-    {
-        juce::Logger::writeToLog("updateNodeChannelsAndConnections: one of the nodes is nullptr");
         return;
-    }
 
     setNodeChannels(reverbNode, outputs, outputs);
     const int eqChannels = config == ChannelConfig::stereo ? 2 : 1;
@@ -96,7 +87,7 @@ void TonedialProcessor::updateNodeChannelsAndConnections()
     {
         const auto& from = nodes[link.from];
         const auto& to = nodes[link.to];
-        addConnectionOrReport({{from->nodeID, link.fromChannel}, {to->nodeID, link.toChannel}}, from, to);
+        addConnectionChecked({{from->nodeID, link.fromChannel}, {to->nodeID, link.toChannel}});
     }
 
     layoutGraphNodes();

@@ -10,6 +10,7 @@
 #include "dsp/panner/PannerProcessor.h"
 #include "dsp/reverb/VTorReverb.h"
 #include "variants/common/AmplifierLatency.h"
+#include "variants/common/CabDriveTuning.h"
 #include "variants/common/GainKnobs.h"
 #include "variants/first/KelvorProduct.h"
 #include "variants/first/TonedialEditor.h"
@@ -18,9 +19,11 @@ namespace first
 {
 namespace
 {
-constexpr int equaliserFactoryId = 4, pannerFactoryId = 7, delayFactoryId = 8, gainerFactoryId = 10,
-              reverbFactoryId = 11;
+constexpr int equaliserFactoryId = 4, cabinetFactoryId = 5, pannerFactoryId = 7, delayFactoryId = 8,
+              gainerFactoryId = 10, reverbFactoryId = 11;
 constexpr const char* cabinetAssets[] = {"Kelvor_Modern_IR_v2_wav", "Kelvor_Vint_IR_v2_wav", "Kelvor_Lead_IR_v4_wav"};
+// The amplifier's shipped tuning for this product.
+constexpr double clipperInDb = -1.5, clipperOutDb = 1.0, ampOutDb = 3.0;
 constexpr double cabinetRate = 96000.0;
 
 constexpr float dryGainRangeDb = 12.0f;
@@ -53,7 +56,7 @@ ModuleConstructorMap TonedialProcessor::moduleConstructors(TonedialProcessor* se
                 {
                     if (auto* pan = floatParameter(tw::PannerProcessor::panParameterId))
                         return std::make_unique<tw::PannerProcessor>(*pan);
-                    return nullptr; // no node: the wiring reports the missing panner
+                    return nullptr; // no node: the effects then stay unwired
                 });
     map.emplace(delayFactoryId, [self]
                 { return std::make_unique<tw::MaxonDelayProcessor>(self->parameters, self->getHostTempoSource()); });
@@ -63,11 +66,11 @@ ModuleConstructorMap TonedialProcessor::moduleConstructors(TonedialProcessor* se
                     return std::make_unique<tw::GainerProcessor>(
                         juce::NormalisableRange<float>(-dryGainRangeDb, dryGainRangeDb, dryGainStepDb), 0.0f);
                 });
-    map.emplace(5,
+    map.emplace(cabinetFactoryId,
                 []
                 {
-                    tonedial::BinaryResource irs[3];
-                    for (int i = 0; i < 3; ++i)
+                    tonedial::BinaryResource irs[std::size(cabinetAssets)];
+                    for (size_t i = 0; i < std::size(cabinetAssets); ++i)
                         irs[i] = tonedial::getBinaryResource(first::product().assets, cabinetAssets[i]);
                     return std::make_unique<CabProcessor>(irs[0].data, irs[0].size, cabinetRate, irs[1].data,
                                                           irs[1].size, cabinetRate, irs[2].data, irs[2].size,
@@ -145,12 +148,10 @@ void TonedialProcessor::addEffectNodes()
 
 TonedialProcessor::~TonedialProcessor()
 {
-    juce::Logger::writeToLog("TonedialProcessor destructor");
     if (reverbOnParameter != nullptr)
         reverbOnParameter->removeListener(this);
     if (channelParameter != nullptr)
         channelParameter->removeListener(this);
-    juce::Logger::writeToLog("TonedialProcessor destructor end");
 }
 
 juce::AudioProcessorEditor* TonedialProcessor::createEditor()
@@ -165,7 +166,6 @@ int TonedialProcessor::getLatencyForSampleRate() const
 
 void TonedialProcessor::loadDefaultModulesSettings()
 {
-    juce::Logger::writeToLog("entering loadDefaultModulesSettings (derived tonedial)");
     // The modules' shipped tuning, embedded beside the pictures.
     const std::pair<NodePtr, const char*> defaults[] = {
         {eqNode, "PostEQ_xml"}, {reverbNode, "Reverb_xml"}, {delayNode, "Delay_xml"}};
@@ -175,17 +175,16 @@ void TonedialProcessor::loadDefaultModulesSettings()
             const auto resource = tonedial::getBinaryResource(product.assets, asset);
             node->getProcessor()->setStateInformation(resource.data, resource.size);
         }
-    applyTuning("ampClipperIn", -1.5);
-    applyTuning("ampClipperOut", 1.0);
-    applyTuning("ampDspOut", 3.0);
-    applyTuning("keltroDrive", 22.0);
-    applyTuning("keltroAmount", (double)0.32f);
-    applyTuning("keltroOutBoost", 3.0);
+    applyTuning("ampClipperIn", clipperInDb);
+    applyTuning("ampClipperOut", clipperOutDb);
+    applyTuning("ampDspOut", ampOutDb);
+    applyTuning("keltroDrive", tonedial::cabDriveTuning::driveDb);
+    applyTuning("keltroAmount", tonedial::cabDriveTuning::amount);
+    applyTuning("keltroOutBoost", tonedial::cabDriveTuning::outBoostDb);
 }
 
 void TonedialProcessor::initializeModules()
 {
-    juce::Logger::writeToLog("entering initialize modules (derived tonedial)");
     TonedialProcessorBase::initializeModules();
     nameModule(reverbNode, "Reverb");
     nameModule(eqNode, "Post EQ");

@@ -31,8 +31,7 @@ private:
     static ModuleConstructorMap moduleConstructors(TonedialProcessor* self);
     void addEffectNodes();
     void applyReverbBypassLink();
-    void addConnectionOrReport(const juce::AudioProcessorGraph::Connection& connection, const NodePtr& source,
-                               const NodePtr& destination);
+    void addConnectionChecked(const juce::AudioProcessorGraph::Connection& connection);
 
     juce::AudioParameterBool* reverbOnParameter = nullptr;
     // Created in this order after the base nodes, which fixes their IDs 6 to 10 in saved projects.
