@@ -77,3 +77,18 @@ TEST(LevelMeter, ANonFiniteSampleDoesNotStickInTheFollower)
     EXPECT_TRUE(std::isfinite(m.left()));
     EXPECT_NEAR(m.left(), 0.2, 0.01);
 }
+
+TEST(LevelMeter, APeakInAnyBlockSinceTheLastTickIsPublished)
+{
+    // Several blocks pass between two ticks; a hit in an early one must show, not only the last block.
+    Meter m(false);
+    m.play(0.5f, 0.25f);
+    m.play(0.0f, 0.0f);
+    m.meter.timerCallback();
+    EXPECT_NEAR(m.left(), 0.5, 0.01);
+    EXPECT_NEAR(m.right(), 0.25, 0.01);
+
+    m.tree.setProperty("left", 0.0, nullptr);
+    m.meter.timerCallback();
+    EXPECT_EQ(m.left(), 0.0) << "a published peak is taken once";
+}

@@ -48,6 +48,8 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::prepare(const juce::dsp::Pro
     followed.fill(0.0f);
     for (auto& peak : blockPeaks)
         peak.store(0.0f, std::memory_order_relaxed);
+    for (auto& peak : unpublishedPeaks)
+        peak.store(0.0f, std::memory_order_relaxed);
 }
 
 template <int NumChannels>
@@ -75,6 +77,12 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::follow(const juce::dsp::Audi
     {
         followed[c] = level[c];
         blockPeaks[c].store(peak[c], std::memory_order_relaxed);
+        // Raised, never lowered, until the timer takes it: a compare-exchange so that a take between
+        // the load and the store is not undone.
+        float held = unpublishedPeaks[c].load(std::memory_order_relaxed);
+        while (peak[c] > held && !unpublishedPeaks[c].compare_exchange_weak(held, peak[c], std::memory_order_relaxed))
+        {
+        }
     }
 }
 
@@ -85,7 +93,6 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::process(const juce::dsp::Aud
         follow<2>(block);
     else if (block.getNumChannels() == 1)
         follow<1>(block);
-    newData.store(true, std::memory_order_release);
 }
 
 template <int NumChannels>
@@ -109,12 +116,11 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::updateDecayCoefficient()
 template <int NumChannels>
 void TreeConnectedLevelMeterProcessor<NumChannels>::timerCallback()
 {
-    const bool fresh = newData.load(std::memory_order_acquire);
     float loudest = 0.0f;
     for (size_t channel = 0; channel < NumChannels; ++channel)
     {
         const float decayed = published[channel].get() * static_cast<float>(decayCoefficient);
-        const float peak = fresh ? blockPeaks[channel].load(std::memory_order_relaxed) : 0.0f;
+        const float peak = unpublishedPeaks[channel].exchange(0.0f, std::memory_order_relaxed);
         const float value = std::max(peak, decayed);
         if (published[channel].isUsingDefault() || published[channel].get() != value)
             published[channel] = value;
@@ -122,7 +128,6 @@ void TreeConnectedLevelMeterProcessor<NumChannels>::timerCallback()
     }
     if (publishMaxToFirst && published[0].get() != loudest)
         published[0] = loudest;
-    newData.store(false, std::memory_order_release);
 }
 
 template class TreeConnectedLevelMeterProcessor<2>;

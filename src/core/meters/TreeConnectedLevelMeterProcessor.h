@@ -1,6 +1,7 @@
 #pragma once
 // A two-channel peak meter: measures blocks on the audio thread (`process`) and publishes a decaying
-// peak per channel into "GuiState" properties from its own message-thread timer. Values are linear
+// peak per channel into "GuiState" properties from its own message-thread timer: the highest level of
+// all blocks since the previous tick. Values are linear
 // amplitude (1.0 = full scale). Publication writes a property only when its value changed.
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_dsp/juce_dsp.h>
@@ -16,6 +17,7 @@ class TreeConnectedLevelMeterProcessor : public juce::Timer
 {
 public:
     static_assert(NumChannels == 2, "the meters are two-channel");
+    static_assert(std::atomic<float>::is_always_lock_free, "the audio thread takes no lock");
 
     // publishMaxToFirst: after publishing, channel 0's property also receives the louder channel.
     TreeConnectedLevelMeterProcessor(bool publishMaxToFirst, float timerHz);
@@ -49,12 +51,14 @@ private:
     float attackCoefficient = 0.0f;
     float releaseCoefficient = 0.0f;
     std::array<float, NumChannels> followed{};
-    std::array<std::atomic<float>, NumChannels> blockPeaks{};
+    std::array<std::atomic<float>, NumChannels> blockPeaks{}; // the last block's, for the silence test
+    // The highest follower level since the timer last published, so that no block between two ticks
+    // goes unseen; the timer takes and zeroes it.
+    std::array<std::atomic<float>, NumChannels> unpublishedPeaks{};
     const bool publishMaxToFirst;
     const float timerRate;
     float decayTimeMs = 200.0f;
     double decayCoefficient = 1.0;
-    std::atomic<bool> newData{false};
     std::array<juce::CachedValue<float>, NumChannels> published;
 };
 } // namespace tw
