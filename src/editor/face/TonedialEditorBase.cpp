@@ -46,7 +46,6 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       messagePopup(product, "Couldn't read file"),
       guiState(p.getGuiState())
 {
-    juce::Logger::writeToLog("TonedialEditorBase constructor");
     audioFormats.registerBasicFormats();
     if (!config.freeSizing)
         supportedSizes =
@@ -482,14 +481,12 @@ void TonedialEditorBase::updateSwitchLamps()
 
 void TonedialEditorBase::chooseCab(int choice)
 {
-    juce::Logger::writeToLog("Setting cabIrValue to " + juce::String(choice));
     baseProcessor.requestCabChoice(choice);
     refreshCabParts();
 }
 
 void TonedialEditorBase::loadExternalIR(const juce::File& file)
 {
-    juce::Logger::writeToLog("Loading external IR (base editor): " + file.getFullPathName());
     if (file.getFullPathName() != baseProcessor.getCustomIRPath() &&
         !baseProcessor.setCustomIRPath(file.getFullPathName()))
     {

@@ -292,7 +292,6 @@ void TarnwellEditorBase::openAbout()
 
 void TarnwellEditorBase::openTuner()
 {
-    juce::Logger::writeToLog("tuner button clicked");
     tunerPopup.setVisible(true);
     tunerPopup.toFront(true);
     tunerPopup.onOpen();
@@ -347,7 +346,6 @@ void TarnwellEditorBase::resized()
     }
     if (size.x > 0 && (size.x != getWidth() || size.y != getHeight()))
     {
-        juce::Logger::writeToLog("Setting size to: " + juce::String(size.x) + "x" + juce::String(size.y));
         const juce::ScopedValueSetter<bool> once(fitting, true);
         setSize(size.x, size.y);
     }

@@ -125,7 +125,6 @@ void DelayLed::updateBlinkRate()
     if (lit)
     {
         blinkIntervalMs = std::max(1, static_cast<int>(delayTimeMs() * 0.5f));
-        juce::Logger::writeToLog("Timer interval: " + juce::String(blinkIntervalMs));
         // Blinking is for the eye: a hidden panel's LED keeps its interval but does not tick.
         if (isShowing())
             startTimer(blinkIntervalMs);
