@@ -16,8 +16,6 @@ public:
     GraphRenderPlan(const juce::AudioProcessorGraph& graph, juce::AudioProcessorGraph::NodeID inputNode,
                     juce::AudioProcessorGraph::NodeID outputNode, int maximumBlockSize);
 
-    int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
-
     // Audio thread: runs the modules over `buffer` in place (at most the maximum block size).
     void process(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) noexcept;
 

@@ -174,7 +174,6 @@ public:
     InfoPopupWindow(const tonedial::ProductInfo& product, const juce::String& message);
     void setMessage(const juce::String& message) { messageLabel.setText(message, juce::dontSendNotification); }
     juce::String getMessage() const { return messageLabel.getText(); }
-    TWPopupButton& getOkButton() noexcept { return okButton; }
     void placeComponents() override;
 
 private:

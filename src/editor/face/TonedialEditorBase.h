@@ -95,13 +95,11 @@ public:
     ImageToggleButton* getChannelSwitch() noexcept { return channelSwitch.get(); }
     ImageToggleButton* getFxSwitch() noexcept { return fxSwitch.get(); }
     PedalLamp* getChannelLamp() noexcept { return channelLamp.get(); }
-    PedalLamp* getFxLamp() noexcept { return fxLamp.get(); }
     LevelMeter& getMeter(int index) noexcept { return *meters[(size_t)index]; }
     MenuButton& getMenuButton() noexcept { return menuButton; }
     CabMenuButton& getCabButton() noexcept { return cabButton; }
     CabMenuPanel& getCabPanel() noexcept { return cabPanel; }
     InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
-    SkinImage& getBackground() noexcept { return background; }
     float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
     void timerCallback() override;
 

@@ -110,7 +110,6 @@ public:
     TWGateSettingsWindow& getGateWindow() noexcept { return gateWindow; }
     TunerPopupWindow& getTunerPopup() noexcept { return tunerPopup; }
     SVGToggleButton& getTunerButton() noexcept { return tunerButton; }
-    WebsiteNewsManager& getNewsManager() noexcept { return *newsManager; }
     bool isStandaloneEditor() const noexcept { return isStandalone; }
     // Live gives a plug-in's editor a parent window of its own height.
     bool isInAbletonLive() const noexcept { return hostIsAbletonLive; }

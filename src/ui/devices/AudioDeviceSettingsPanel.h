@@ -66,13 +66,6 @@ public:
         std::shared_ptr<TWFonts> fonts;
     };
 
-    juce::ComboBox* getInputDeviceBox() const noexcept { return inputDeviceDropDown.get(); }
-    juce::ComboBox* getOutputDeviceBox() const noexcept { return outputDeviceDropDown.get(); }
-    juce::ComboBox* getSampleRateBox() const noexcept { return sampleRateDropDown.get(); }
-    juce::ComboBox* getBufferSizeBox() const noexcept { return bufferSizeDropDown.get(); }
-    ChannelSelectorListBox* getInputChannelList() const noexcept { return inputChanList.get(); }
-    ChannelSelectorListBox* getOutputChannelList() const noexcept { return outputChanList.get(); }
-
 private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override { updateAllControls(); }
     void updateOutputsComboBox();

@@ -26,9 +26,6 @@ public:
     void updateAllControls();
     void resized() override;
 
-    juce::ComboBox* getDeviceTypeBox() const noexcept { return deviceTypeDropDown.get(); }
-    AudioDeviceSettingsPanel* getPanel() const noexcept { return audioDeviceSettingsComp.get(); }
-
 private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override { updateAllControls(); }
     void timerCallback() override { updateAllControls(); }

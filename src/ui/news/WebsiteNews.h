@@ -65,8 +65,6 @@ public:
     // The products page was visited: keeps the latest version seen and hides the dots.
     void markProductsSeen();
 
-    double getLastSeenVersion() const noexcept { return lastSeenVersion; }
-
 private:
     void timerCallback() override;
 

@@ -7,7 +7,6 @@ namespace
 constexpr float marginRatio = 0.01f;  // panel inset, of the popup's height
 constexpr float cornerRatio = 0.015f; // panel corner, of the panel's height
 constexpr float unitRatio = 0.052f;   // layout unit, of the parent's height
-constexpr float largeUnitFactor = 5.0f;
 constexpr int shadowLayers = 4;
 constexpr float shadowLayerAlpha = 0.05f;
 constexpr float shadowStepRatio = 0.2f;         // of the margin
@@ -49,10 +48,7 @@ void TWPopupWindow::resized()
     margin = b.getHeight() * marginRatio;
     cornerSize = (b.getHeight() - 2 * margin) * cornerRatio;
     if (auto* parent = getParentComponent())
-    {
         unit = static_cast<float>(parent->getHeight()) * unitRatio;
-        largeUnit = unit * largeUnitFactor;
-    }
     placeComponents();
     panelVeil.setFixedCornerSize(cornerSize);
     panelVeil.setBoundsFloat(b.getX() + margin, b.getY() + margin, b.getWidth() - 2 * margin,
@@ -135,8 +131,6 @@ void PopupWrapper::placePopup()
 
 void PopupWrapper::paint(juce::Graphics& g)
 {
-    if (!drawPanel)
-        return;
     const auto b = getFloatBounds();
     const float m = b.getHeight() * marginRatio;
     const auto panel = b.reduced(m);

@@ -28,7 +28,6 @@ public:
     float getMargin() const noexcept { return margin; }
     float getCornerSize() const noexcept { return cornerSize; }
     float getUnit() const noexcept { return unit; }
-    float getLargeUnit() const noexcept { return largeUnit; }
     juce::Rectangle<float> getPanelBounds() const noexcept { return panelBounds; }
     // Where the header logo is drawn, in the popup's own coordinates; empty while no logo shows.
     juce::Rectangle<float> getLogoBounds() const;
@@ -59,7 +58,6 @@ private:
     float margin = 1.0f;
     float cornerSize = 1.0f;
     float unit = 1.0f;
-    float largeUnit = 1.0f;
     juce::Rectangle<float> panelBounds{0.0f, 0.0f, 1.0f, 1.0f};
     bool drawShadow = true;
     bool showLogo = true;
@@ -86,7 +84,6 @@ public:
     PopupWrapper(const tonedial::ProductInfo& product, std::unique_ptr<FloatPrecisionComponent> content);
 
     void setPlacement(Placement newPlacement);
-    void setDrawPanel(bool shouldDraw) { drawPanel = shouldDraw; }
     FloatPrecisionComponent& getContent() noexcept { return *content; }
 
     void mouseDown(const juce::MouseEvent& e) override;
@@ -96,7 +93,6 @@ public:
 
 private:
     Placement placement;
-    bool drawPanel = true;
     std::shared_ptr<TWColors> colours = getSharedTWColors();
     std::unique_ptr<FloatPrecisionComponent> content;
 };

@@ -233,7 +233,7 @@ void TWLocationSelectorComponent::folderChosen(const juce::File& folder)
     if (folder == juce::File())
         return;
     pathLabel.setText(folder.getFullPathName().toUpperCase(), juce::dontSendNotification);
-    store.setString(folderKey, folder.getFullPathName()); // also tells the key's listeners
+    store.setString(folderKey, folder.getFullPathName());
 }
 
 void TWLocationSelectorComponent::resized()

@@ -32,7 +32,6 @@ public:
     virtual juce::String getOptionTitle() const = 0;
 
     void setColumnWidths(float titleColumn, float optionColumn);
-    float getTitleWidth() const noexcept { return titleWidth; }
     const SolvaneLabel& getTitleLabel() const noexcept { return titleLabel; }
 
     void resized() override;
@@ -116,7 +115,6 @@ public:
     ~TWFormatToggleSettingsComponent() override;
 
     const SolvaneLabel& getTooltip() const noexcept { return tooltip; }
-    TWOggInfoIconComponent& getInfoIcon() noexcept { return infoIcon; }
 
     void resized() override;
 

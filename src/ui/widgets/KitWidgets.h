@@ -104,7 +104,6 @@ public:
     explicit TWLinkButton(const tonedial::ProductInfo& product);
 
     void setLinkText(const juce::String& newText);
-    const juce::String& getLinkText() const noexcept { return linkText; }
 
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
@@ -124,7 +123,6 @@ public:
     void setCornerSize(float pixels) { cornerSize = pixels; }
     void setRoundedCorners(bool top, bool bottom);
     void setShowDot(bool shouldShow) { showDot = shouldShow; }
-    bool isDotShown() const noexcept { return showDot; }
     void setIcon(const juce::Image& image);
 
     void resized() override;

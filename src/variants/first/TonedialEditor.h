@@ -22,7 +22,6 @@ public:
     PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
     PopupLabelSlider& getPanSlider() noexcept { return panSlider; }
     PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
-    SkinImage& getLitOverlay() noexcept { return reflectionLeft; }
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
     void updatePanVisibility();
     void showBackPanel(bool back);
