@@ -181,12 +181,11 @@ std::vector<VoiceTable> makeVoices()
 
     // Output trims (dB): a dry guitar peaking at -9 dBFS comes out of the whole plug-in at its
     // defaults near -21 dBFS RMS in each voice, and the pedal moves the level little (measured by
-    // studio/cabs/levels/measure_levels). QLX mode 1 is left quieter: lifting it would lift its
-    // network's idle noise with it.
+    // studio/cabs/levels/measure_levels).
     const std::pair<const char*, double> outputTrimsDb[] = {
         {"kelvor_nopedal", -2.0},  {"kelvor_pedal", -3.0},    {"qlx_mode2", -3.3}, {"qlx_mode2_pedal", -6.0},
         {"qlx_mode3", -1.3},       {"qlx_mode3_pedal", -4.4}, {"qlx_mode4", -6.0}, {"qlx_mode4_pedal", -6.0},
-        {"ostrel_channel1", -2.3}, {"ostrel_channel2", -4.0},
+        {"ostrel_channel1", -2.3}, {"ostrel_channel2", -4.0}, {"qlx_mode1", 7.0},  {"qlx_mode1_pedal", 7.0},
     };
     for (VoiceTable& voice : all)
         for (const auto& [role, db] : outputTrimsDb)
