@@ -62,31 +62,6 @@ void Yardstick(benchmark::State& state)
     setBlockCounters(state, playBlock);
 }
 
-// The yardstick's seconds a sample, timed once a run over two seconds of blocks.
-double yardstickSecondsPerSample()
-{
-    static const double seconds = []
-    {
-        constexpr double timedSeconds = 2.0;
-        kit::bench::EigenLstm<yardstickUnits> network(fixedWeights(yardstickUnits));
-        juce::AudioBuffer<float> in(1, playBlock);
-        bench::fillWithPlucks(in, 0);
-        std::vector<float> knob(playBlock, 0.5f), out(playBlock);
-        long blocks = 0;
-        const auto start = std::chrono::steady_clock::now();
-        std::chrono::duration<double> spent{};
-        while (spent.count() < timedSeconds)
-        {
-            network.process(in.getReadPointer(0), knob.data(), out.data(), playBlock);
-            benchmark::DoNotOptimize(out.data());
-            ++blocks;
-            spent = std::chrono::steady_clock::now() - start;
-        }
-        return spent.count() / ((double)blocks * playBlock);
-    }();
-    return seconds;
-}
-
 // Plays plucked notes (or silence) through the instance for the benchmark's iterations and returns the
 // seconds a sample.
 double play(benchmark::State& state, TonedialProcessorBase& processor, bool silence)
@@ -109,12 +84,38 @@ double play(benchmark::State& state, TonedialProcessorBase& processor, bool sile
     return spent.count() / ((double)state.iterations() * playBlock);
 }
 
+// The share of the yardstick is timed block by block, a plug-in block and a yardstick block in turn, so
+// that both see the same machine: on a shared one the load and the clock move either by a third within
+// seconds, and a yardstick timed apart from the plug-in moved the share as much.
 void Playing(benchmark::State& state, bench::Product product)
 {
     auto processor = bench::makeInstance(product, playBlock);
-    const double seconds = play(state, *processor, false);
-    setBlockCounters(state, playBlock);
-    state.counters["of_yardstick"] = seconds / yardstickSecondsPerSample();
+    kit::bench::EigenLstm<yardstickUnits> yardstick(fixedWeights(yardstickUnits));
+    juce::AudioBuffer<float> buffer(2, playBlock), yardstickIn(1, playBlock);
+    bench::fillWithPlucks(yardstickIn, 0);
+    std::vector<float> knob(playBlock, 0.5f), yardstickOut(playBlock);
+    juce::MidiBuffer midi;
+    std::chrono::steady_clock::duration pluginTime{}, yardstickTime{};
+    long position = 0;
+    for (auto _ : state)
+    {
+        bench::fillWithPlucks(buffer, position);
+        position += playBlock;
+        const auto start = std::chrono::steady_clock::now();
+        processor->processBlock(buffer, midi);
+        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+        const auto between = std::chrono::steady_clock::now();
+        yardstick.process(yardstickIn.getReadPointer(0), knob.data(), yardstickOut.data(), playBlock);
+        benchmark::DoNotOptimize(yardstickOut.data());
+        const auto end = std::chrono::steady_clock::now();
+        pluginTime += between - start;
+        yardstickTime += end - between;
+    }
+    // The benchmark's own time holds both; the plug-in's block alone is per_block_us.
+    state.counters["of_yardstick"] =
+        std::chrono::duration<double>(pluginTime).count() / std::chrono::duration<double>(yardstickTime).count();
+    state.counters["per_block_us"] =
+        std::chrono::duration<double, std::micro>(pluginTime).count() / (double)state.iterations();
 }
 
 // Silence after sound: a second of notes, then silence past the longest tail, then timed silence, beside
