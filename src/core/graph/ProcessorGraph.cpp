@@ -129,10 +129,9 @@ void ProcessorGraph::restoreFromXml(const juce::XmlElement& element)
 {
     if (!element.hasTagName("FILTERGRAPH"))
         return;
-    const juce::XmlElement restoredState(element);
 
     std::vector<juce::AudioProcessorGraph::Connection> connections;
-    for (auto* c : restoredState.getChildWithTagNameIterator("CONNECTION"))
+    for (auto* c : element.getChildWithTagNameIterator("CONNECTION"))
         connections.push_back(
             {{NodeID{(juce::uint32)c->getIntAttribute("srcFilter")}, c->getIntAttribute("srcChannel")},
              {NodeID{(juce::uint32)c->getIntAttribute("dstFilter")}, c->getIntAttribute("dstChannel")}});
@@ -141,7 +140,7 @@ void ProcessorGraph::restoreFromXml(const juce::XmlElement& element)
     plan.reset();
     graph.clear(UpdateKind::sync);
 
-    for (auto* filter : restoredState.getChildWithTagNameIterator("FILTER"))
+    for (auto* filter : element.getChildWithTagNameIterator("FILTER"))
         if (auto node = createNodeFromXml(*filter))
             listeners.call([&](Listener& l) { l.nodeAdded(node->nodeID); });
 
