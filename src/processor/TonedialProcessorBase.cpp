@@ -196,6 +196,19 @@ void TonedialProcessorBase::setModuleBypass(juce::AudioProcessor* module, bool o
             bypass->setValueNotifyingHost(on ? 1.0f : 0.0f);
 }
 
+void TonedialProcessorBase::applyShippedTuning(double clipperInDb, double clipperOutDb, double ampOutDb)
+{
+    // The cab drive's shipped tuning: drive and output boost in dB, and the share of the driven signal
+    // in the mix (held as the float the tuning was made with).
+    constexpr double cabDriveDb = 22.0, cabDriveAmount = static_cast<double>(0.32f), cabDriveOutBoostDb = 3.0;
+    applyTuning("ampClipperIn", clipperInDb);
+    applyTuning("ampClipperOut", clipperOutDb);
+    applyTuning("ampDspOut", ampOutDb);
+    applyTuning("keltroDrive", cabDriveDb);
+    applyTuning("keltroAmount", cabDriveAmount);
+    applyTuning("keltroOutBoost", cabDriveOutBoostDb);
+}
+
 void TonedialProcessorBase::applyTuning(const juce::Identifier& property, const juce::var& value)
 {
     writeGuiState(property, value);

@@ -130,6 +130,8 @@ protected:
     // Writes a module tuning property of "GuiState" and makes sure its handler has run when this
     // returns, also on a thread whose write to the tree is only posted to the message thread.
     void applyTuning(const juce::Identifier& property, const juce::var& value);
+    // The product's amplifier trims (dB), then the cab drive's tuning, which every product shares.
+    void applyShippedTuning(double clipperInDb, double clipperOutDb, double ampOutDb);
 
     void parameterValueChanged(int parameterIndex, float newValue) override;
     void parameterGestureChanged(int, bool) override {}

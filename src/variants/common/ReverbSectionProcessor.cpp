@@ -7,7 +7,6 @@
 #include "dsp/gainer/GainerProcessor.h"
 #include "dsp/reverb/VTorReverb.h"
 #include "variants/common/AmplifierLatency.h"
-#include "variants/common/CabDriveTuning.h"
 
 namespace
 {
@@ -108,12 +107,7 @@ void ReverbSectionProcessor::loadDefaultModulesSettings()
             auto& gain = gainer->getGainParameter();
             gain.setValueNotifyingHost(gain.convertTo0to1(monoToStereoDryGainDb));
         }
-    applyTuning("ampClipperIn", clipperInDb);
-    applyTuning("ampClipperOut", clipperOutDb);
-    applyTuning("ampDspOut", ampOutDb);
-    applyTuning("keltroDrive", tonedial::cabDriveTuning::driveDb);
-    applyTuning("keltroAmount", tonedial::cabDriveTuning::amount);
-    applyTuning("keltroOutBoost", tonedial::cabDriveTuning::outBoostDb);
+    applyShippedTuning(clipperInDb, clipperOutDb, ampOutDb);
 }
 
 void ReverbSectionProcessor::updateNodeChannelsAndConnections()

@@ -10,7 +10,6 @@
 #include "dsp/panner/PannerProcessor.h"
 #include "dsp/reverb/VTorReverb.h"
 #include "variants/common/AmplifierLatency.h"
-#include "variants/common/CabDriveTuning.h"
 #include "variants/common/GainKnobs.h"
 #include "variants/first/KelvorProduct.h"
 #include "variants/first/TonedialEditor.h"
@@ -175,12 +174,7 @@ void TonedialProcessor::loadDefaultModulesSettings()
             const auto resource = tonedial::getBinaryResource(product.assets, asset);
             node->getProcessor()->setStateInformation(resource.data, resource.size);
         }
-    applyTuning("ampClipperIn", clipperInDb);
-    applyTuning("ampClipperOut", clipperOutDb);
-    applyTuning("ampDspOut", ampOutDb);
-    applyTuning("keltroDrive", tonedial::cabDriveTuning::driveDb);
-    applyTuning("keltroAmount", tonedial::cabDriveTuning::amount);
-    applyTuning("keltroOutBoost", tonedial::cabDriveTuning::outBoostDb);
+    applyShippedTuning(clipperInDb, clipperOutDb, ampOutDb);
 }
 
 void TonedialProcessor::initializeModules()
