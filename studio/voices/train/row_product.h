@@ -23,8 +23,16 @@ public:
     }
 
 private:
-    static constexpr int lanes = 64 / static_cast<int>(sizeof(Scalar));
-    typedef Scalar Vector __attribute__((vector_size(64)));
+    // The widest vector this machine's registers hold: wider ones are split and passed in memory.
+#if defined(__AVX512F__)
+    static constexpr int vectorBytes = 64;
+#elif defined(__AVX__)
+    static constexpr int vectorBytes = 32;
+#else
+    static constexpr int vectorBytes = 16;
+#endif
+    static constexpr int lanes = vectorBytes / static_cast<int>(sizeof(Scalar));
+    typedef Scalar Vector __attribute__((vector_size(vectorBytes)));
 
     static Vector load(const Scalar* p)
     {
@@ -32,7 +40,10 @@ private:
         std::memcpy(&v, p, sizeof v);
         return v;
     }
-    static void store(Scalar* p, const Vector& v) { std::memcpy(p, &v, sizeof v); }
+    static void store(Scalar* p, const Vector& v)
+    {
+        std::memcpy(p, &v, sizeof v);
+    }
 
     template <int R>
     static void rowBlock(const Scalar* in, const Scalar* weights, Scalar* out, int r, int inner, int columns)

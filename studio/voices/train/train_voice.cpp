@@ -2,7 +2,7 @@
 //
 //   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
 //                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]
-//                [--quiet-floor F]
+//                [--quiet-floor F] [--idle-emphasis E]
 //
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
@@ -47,9 +47,8 @@ constexpr int midPhraseMask = 2048; // samples a mid-phrase stream runs before i
 constexpr int weightBlock = 256;    // samples per loss-weight block
 constexpr int warmUpIterations = 200;
 // Where the circuit has all but fallen silent (local energy 40 dB under the mean), an error weighs
-// this much more again: a network that hums or rings in a pause is heard at once.
+// --idle-emphasis times more again: a network that hums or rings in a pause is heard at once.
 constexpr double idleShare = 1e-4;
-constexpr float idleEmphasis = 4.0f;
 constexpr double decayShare = 0.6; // the rate falls linearly over this last share of the run
 constexpr float averageDecay = 0.998f;
 constexpr double evaluateEverySeconds = 60.0;
@@ -64,6 +63,8 @@ struct Options
     double minutes = 10.0;
     double rate = 0.0;       // Adam's peak learning rate; 0 for the voice's default
     double quietFloor = 0.1; // share of the mean energy below which a stretch weighs no more
+    // Voices whose idle drifts or rings after hard playing train with more.
+    double idleEmphasis = 4.0;
     unsigned seed = 1;
 };
 
@@ -92,6 +93,7 @@ Options parse(int argc, char** argv)
     take("--seed", o.seed);
     take("--rate", o.rate);
     take("--quiet-floor", o.quietFloor);
+    take("--idle-emphasis", o.idleEmphasis);
     return o;
 }
 
@@ -183,7 +185,7 @@ struct TrainingState
 
 // Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud;
 // near-silence counts more still.
-std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor)
+std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor, double idleEmphasis)
 {
     const size_t blocks = target.size() / weightBlock + 1;
     std::vector<double> cumulative(blocks + 1, 0.0);
@@ -202,7 +204,7 @@ std::vector<float> blockWeights(const std::vector<float>& target, double quietFl
         const double local = (cumulative[hi] - cumulative[lo]) / static_cast<double>(hi - lo);
         weights[b] = static_cast<float>((1.0 + quietFloor) / (local + quietFloor * mean));
         if (local < idleShare * mean)
-            weights[b] *= idleEmphasis;
+            weights[b] *= static_cast<float>(idleEmphasis);
     }
     return weights;
 }
@@ -254,7 +256,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads N --out "
                      "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R] "
-                     "[--quiet-floor F]\n");
+                     "[--quiet-floor F] [--idle-emphasis E]\n");
         return 2;
     }
     // Pedal voices clip harder and train steadier with smaller steps; so does a warm start.
@@ -276,7 +278,7 @@ int main(int argc, char** argv)
     const size_t evaluationSamples =
         std::min<size_t>(evaluation[0].signal.size(),
                          heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
-    const std::vector<float> weights = blockWeights(train.target, options.quietFloor);
+    const std::vector<float> weights = blockWeights(train.target, options.quietFloor, options.idleEmphasis);
     const float leadInWeight = *std::max_element(weights.begin(), weights.end()); // silence's own weight
 
     TrainingState state(options.units);
