@@ -12,8 +12,9 @@
 // is trained; the rest start mid-phrase and are scored after 2048 samples. Silence is weighted
 // above all: the lead-ins, and the training set's hard playing cut to silence (abuseSet), so that
 // no network hums after the warm-up or rings after a loud chord. Every minute it prints the
-// held-out error and writes a checkpoint; run it again with the same arguments to resume. The time
-// budget counts training time only and carries over a resume.
+// held-out error and writes a checkpoint and that minute's network (CHECKPOINTS/minutes/); run it
+// again with the same arguments to resume. The time budget counts training time only and carries
+// over a resume.
 
 #include "adam.h"
 #include "dataset.h"
@@ -283,7 +284,7 @@ int main(int argc, char** argv)
 
     TrainingState state(options.units);
     const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
-    std::filesystem::create_directories(options.checkpoints);
+    std::filesystem::create_directories(options.checkpoints + "/minutes");
     if (state.transfer(checkpoint, false))
         std::printf("%s: resumed at %.0f s, iteration %ld\n", tag.c_str(), state.seconds, state.iteration);
     else
@@ -339,7 +340,12 @@ int main(int argc, char** argv)
         lossSum = 0.0;
         lossCount = 0;
         state.transfer(checkpoint, true);
-        std::ofstream(options.checkpoints + "/" + tag + ".json") << modelJson(state.average.exported(), options.units);
+        const std::string network = modelJson(state.average.exported(), options.units);
+        std::ofstream(options.checkpoints + "/" + tag + ".json") << network;
+        // Each minute's network is kept too: a run whose idle swings from minute to minute is committed
+        // as the mean of a few consecutive minutes (average_networks.py).
+        const auto minute = static_cast<long>(std::lround(state.seconds / evaluateEverySeconds));
+        std::ofstream(options.checkpoints + "/minutes/" + tag + "_" + std::to_string(minute) + ".json") << network;
     };
 
     while (state.seconds < budget)
