@@ -2,19 +2,19 @@
 //
 //   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
 //                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]
-//                [--quiet-floor F] [--idle-emphasis E]
+//                [--quiet-floor F] [--idle-emphasis E] [--fresh-share S]
 //
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
 // an exponential average of the weights (which is what gets evaluated and written). A third of the
-// streams start at a phrase's beginning from a zero state, after the engine's warm-up of 0.1 s and
-// up to a second more of silence, and are scored from the end of the warm-up, so settling quietly
-// is trained; the rest start mid-phrase and are scored after 2048 samples. Silence is weighted
-// above all: the lead-ins, and the training set's hard playing cut to silence (abuseSet), so that
-// no network hums after the warm-up or rings after a loud chord. Every minute it prints the
-// held-out error and writes a checkpoint and that minute's network (CHECKPOINTS/minutes/); run it
-// again with the same arguments to resume. The time budget counts training time only and carries
-// over a resume.
+// streams (--fresh-share) start at a phrase's beginning from a zero state, after the engine's
+// warm-up of 0.1 s and up to a second more of silence, and are scored from the end of the warm-up,
+// so settling quietly is trained; the rest start mid-phrase and are scored after 2048 samples.
+// Silence is weighted above all: the lead-ins, and the training set's hard playing cut to silence
+// (abuseSet), so that no network hums after the warm-up or rings after a loud chord. Every minute it
+// prints the held-out error and writes a checkpoint and that minute's network (CHECKPOINTS/minutes/);
+// run it again with the same arguments to resume. The time budget counts training time only and
+// carries over a resume.
 
 #include "adam.h"
 #include "dataset.h"
@@ -66,6 +66,9 @@ struct Options
     double quietFloor = 0.1; // share of the mean energy below which a stretch weighs no more
     // Voices whose idle drifts or rings after hard playing train with more.
     double idleEmphasis = 4.0;
+    // Share of streams that start from a zero state: more for a voice still settling after the
+    // engine's warm-up.
+    double freshShare = 1.0 / 3.0;
     unsigned seed = 1;
 };
 
@@ -95,6 +98,7 @@ Options parse(int argc, char** argv)
     take("--rate", o.rate);
     take("--quiet-floor", o.quietFloor);
     take("--idle-emphasis", o.idleEmphasis);
+    take("--fresh-share", o.freshShare);
     return o;
 }
 
@@ -257,7 +261,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads N --out "
                      "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R] "
-                     "[--quiet-floor F] [--idle-emphasis E]\n");
+                     "[--quiet-floor F] [--idle-emphasis E] [--fresh-share S]\n");
         return 2;
     }
     // Pedal voices clip harder and train steadier with smaller steps; so does a warm start.
@@ -359,7 +363,7 @@ int main(int argc, char** argv)
                 s.end = end;
                 s.fresh = true;
                 s.age = 0;
-                if (random() % 3 == 0)
+                if (std::uniform_real_distribution<double>(0.0, 1.0)(random) < options.freshShare)
                 {
                     s.position = begin;
                     s.mask = engineWarmUp;
