@@ -2,7 +2,7 @@
 //
 //   voices_train --voice kelvor_nopedal --units 48 --minutes 20 --threads 4 --out FILE.json
 //                [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R]
-//                [--quiet-floor F] [--idle-emphasis E] [--fresh-share S]
+//                [--quiet-floor F] [--idle-emphasis E] [--fresh-share S] [--rest-at-zero 1]
 //
 // Stateful truncated back-propagation over 1024-sample windows, a batch of streams split over
 // threads, Adam with a warm-up and a linear decay, gradient clipping against the running norm, and
@@ -69,6 +69,9 @@ struct Options
     // Share of streams that start from a zero state: more for a voice still settling after the
     // engine's warm-up.
     double freshShare = 1.0 / 3.0;
+    // With 1, no bias and no knob reach the cell input, so the zero state is where the network rests
+    // with nothing played, at every knob: there is nothing left to settle after the warm-up.
+    int restAtZero = 0;
     unsigned seed = 1;
 };
 
@@ -99,6 +102,7 @@ Options parse(int argc, char** argv)
     take("--quiet-floor", o.quietFloor);
     take("--idle-emphasis", o.idleEmphasis);
     take("--fresh-share", o.freshShare);
+    take("--rest-at-zero", o.restAtZero);
     return o;
 }
 
@@ -188,6 +192,15 @@ struct TrainingState
     }
 };
 
+// The cell-input gate's bias and knob weights held at zero: with no signal and a zero state, every
+// cell input is then zero, so the zero state stays put.
+void pinRestAtZero(Lstm<float>& net)
+{
+    const int cellGate = 2 * net.units;
+    net.weights.row(net.biasRow()).segment(cellGate, net.units).setZero();
+    net.weights.row(net.knobRow()).segment(cellGate, net.units).setZero();
+}
+
 // Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud;
 // near-silence counts more still.
 std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor, double idleEmphasis)
@@ -261,7 +274,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: voices_train --voice ROLE --units 48|32 --minutes M --threads N --out "
                      "FILE.json [--warm-start FILE.json] [--data DIR] [--checkpoints DIR] [--seed N] [--rate R] "
-                     "[--quiet-floor F] [--idle-emphasis E] [--fresh-share S]\n");
+                     "[--quiet-floor F] [--idle-emphasis E] [--fresh-share S] [--rest-at-zero 1]\n");
         return 2;
     }
     // Pedal voices clip harder and train steadier with smaller steps; so does a warm start.
@@ -303,6 +316,8 @@ int main(int argc, char** argv)
                 state.net.import(exported);
             std::printf("%s: warm start from %s\n", tag.c_str(), options.warmStart.c_str());
         }
+        if (options.restAtZero)
+            pinRestAtZero(state.net);
         state.average = state.net;
     }
 
@@ -459,6 +474,8 @@ int main(int argc, char** argv)
         RowVector<float> go = g.output * clip;
         state.weightMoments.step(state.net.weights, gw, rate, state.iteration);
         state.outputMoments.step(state.net.output, go, rate, state.iteration);
+        if (options.restAtZero)
+            pinRestAtZero(state.net);
         {
             const float gb = g.outputBias * clip;
             state.biasFirst = adamBeta1 * state.biasFirst + (1.0f - adamBeta1) * gb;
