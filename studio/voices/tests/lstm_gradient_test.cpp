@@ -108,3 +108,25 @@ TEST(LstmExport, RawInputsGiveTheSameOutputAsTheTrainingForm)
     EXPECT_LT((back.weights - f.net.weights).cwiseAbs().maxCoeff(), 1e-12);
 }
 } // namespace
+
+// A network held to rest at zero stays exactly at its zero state on silence, whatever the knob,
+// while the same network unheld drifts away from it.
+TEST(LstmRestAtZero, ZeroStateStaysPutOnSilenceAtEveryKnob)
+{
+    Lstm<double> held(units), unheld(units);
+    held.initialise(5);
+    unheld.initialise(5);
+    held.restAtZero();
+    const std::vector<double> silence(steps * streams, 0.0);
+    for (double k : {0.0, 0.5, 1.0})
+    {
+        const std::vector<double> knob(steps * streams, k);
+        LstmWindow<double> window(units, streams, steps);
+        LstmState<double> heldState(streams, units), unheldState(streams, units);
+        window.forward(held, silence.data(), knob.data(), heldState);
+        EXPECT_EQ(heldState.cell.cwiseAbs().maxCoeff(), 0.0) << "knob " << k;
+        EXPECT_EQ(heldState.hidden.cwiseAbs().maxCoeff(), 0.0) << "knob " << k;
+        window.forward(unheld, silence.data(), knob.data(), unheldState);
+        EXPECT_GT(unheldState.cell.cwiseAbs().maxCoeff(), 1e-3) << "knob " << k;
+    }
+}

@@ -73,6 +73,14 @@ struct Lstm
         }
     }
 
+    // Holds the cell-input gate's bias and knob weights at zero: with no signal and a zero state
+    // every cell input is then zero, so the zero state is where the network rests at any knob.
+    void restAtZero()
+    {
+        weights.row(biasRow()).segment(2 * units, units).setZero();
+        weights.row(knobRow()).segment(2 * units, units).setZero();
+    }
+
     // The same network for raw inputs (signal, knob), in the engine's terms: per gate column,
     // input weights for signal and knob, and one bias.
     struct Exported

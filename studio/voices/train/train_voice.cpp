@@ -192,15 +192,6 @@ struct TrainingState
     }
 };
 
-// The cell-input gate's bias and knob weights held at zero: with no signal and a zero state, every
-// cell input is then zero, so the zero state stays put.
-void pinRestAtZero(Lstm<float>& net)
-{
-    const int cellGate = 2 * net.units;
-    net.weights.row(net.biasRow()).segment(cellGate, net.units).setZero();
-    net.weights.row(net.knobRow()).segment(cellGate, net.units).setZero();
-}
-
 // Loss weight per block: inverse of the local energy, floored, so quiet playing counts as much as loud;
 // near-silence counts more still.
 std::vector<float> blockWeights(const std::vector<float>& target, double quietFloor, double idleEmphasis)
@@ -317,7 +308,7 @@ int main(int argc, char** argv)
             std::printf("%s: warm start from %s\n", tag.c_str(), options.warmStart.c_str());
         }
         if (options.restAtZero)
-            pinRestAtZero(state.net);
+            state.net.restAtZero();
         state.average = state.net;
     }
 
@@ -475,7 +466,7 @@ int main(int argc, char** argv)
         state.weightMoments.step(state.net.weights, gw, rate, state.iteration);
         state.outputMoments.step(state.net.output, go, rate, state.iteration);
         if (options.restAtZero)
-            pinRestAtZero(state.net);
+            state.net.restAtZero();
         {
             const float gb = g.outputBias * clip;
             state.biasFirst = adamBeta1 * state.biasFirst + (1.0f - adamBeta1) * gb;
