@@ -289,6 +289,9 @@ int main(int argc, char** argv)
                          heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
     const std::vector<float> weights = blockWeights(train.target, options.quietFloor, options.idleEmphasis);
     const float leadInWeight = *std::max_element(weights.begin(), weights.end()); // silence's own weight
+    // The lead-ins carry the engine's warm-up signal (1e-6 times the gain, here the highest), not
+    // exact zeros, which would leave a network resting at zero blind to a zero state that does not hold.
+    const auto leadInSignal = static_cast<float>(1e-6 * std::pow(10.0, voice->gainMaxDb / 20.0));
 
     TrainingState state(options.units);
     const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
@@ -401,7 +404,7 @@ int main(int argc, char** argv)
                     const Stream& stream = streams[static_cast<size_t>(first + s)];
                     const long at = stream.at(t);
                     signal[static_cast<size_t>(t * perThread + s)] =
-                        at < 0 ? 0.0f : train.signal[static_cast<size_t>(at)];
+                        at < 0 ? leadInSignal : train.signal[static_cast<size_t>(at)];
                     knob[static_cast<size_t>(t * perThread + s)] =
                         train.knob[at < 0 ? stream.position : static_cast<size_t>(at)];
                 }
