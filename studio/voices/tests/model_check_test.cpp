@@ -110,8 +110,9 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
     }
 }
 
-// Nothing played after the engine's warm-up: the network must settle, not hum or ring. The bound
-// sits 10 dB above the -70 dBFS that a network must meet to be committed.
+// Nothing played for 3 s after the engine's warm-up: the network must settle, not hum, ring or
+// wander off a resting state that does not hold. The bound sits 10 dB above the -70 dBFS that a
+// network must meet to be committed.
 TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
 {
     const Case& c = GetParam();
@@ -120,7 +121,7 @@ TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
     for (float position : {0.2f, 1.0f})
     {
         const FixedKnobInputs in =
-            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(engineRate), warmUpLevel), position);
+            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(3 * engineRate), warmUpLevel), position);
         const std::vector<float> out =
             NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position;

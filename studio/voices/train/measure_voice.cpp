@@ -3,7 +3,7 @@
 //   voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32]
 //
 // Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
-// with the guitar 40 dB down; the output with nothing played (after the engine's warm-up, DC
+// with the guitar 40 dB down; the output with nothing played for 5 s (after the engine's warm-up, DC
 // removed), and after hard playing stops; the start-up peaks after the warm-up and from a zero state; the off-harmonic
 // energy of a 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz sine as the
 // knob rises, for both.
@@ -32,6 +32,9 @@ constexpr double driveHz = 220.0;
 constexpr double drivePeak = 0.05; // a softly played note
 constexpr float idleLevel = 1e-6f; // the engine's warm-up signal
 constexpr double abuseSettledSeconds = 0.5;
+// Long enough for a zero state that does not hold to show: its growth from the warm-up's tiny signal
+// takes a second or more to be heard.
+constexpr double idleSeconds = 5.0;
 constexpr float waveformKnob = 0.7f;
 
 // What a network must meet to be committed.
@@ -138,7 +141,7 @@ int main(int argc, char** argv)
     double silence = -300.0, coldPeak = -300.0, warmPeak = -300.0;
     for (float k : knobs)
     {
-        const size_t n = static_cast<size_t>(engineRate);
+        const auto n = static_cast<size_t>(idleSeconds * engineRate);
         const FixedKnobInputs in = fixedKnobInputs(*voice, std::vector<float>(n, idleLevel), k);
         const std::vector<float> warm =
             NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
@@ -153,7 +156,7 @@ int main(int argc, char** argv)
             peak = std::max(peak, static_cast<double>(std::abs(v)));
         coldPeak = std::max(coldPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
     }
-    std::printf("  nothing played, after the warm-up, DC removed: peak %.1f dBFS\n", silence);
+    std::printf("  nothing played for %.0f s, after the warm-up, DC removed: peak %.1f dBFS\n", idleSeconds, silence);
     targets.push_back({"idle dBFS", silence, idleDb});
     // Hard playing cut to silence: the held-out set's loudest 0.3 s at full scale, then 1 s of nothing;
     // the peak (DC removed) over the last 0.5 s, once the circuit's own tail has died away.
