@@ -185,7 +185,7 @@ std::vector<VoiceTable> makeVoices()
     const std::pair<const char*, double> outputTrimsDb[] = {
         {"kelvor_nopedal", -2.0},  {"kelvor_pedal", -3.0},    {"qlx_mode2", -3.3}, {"qlx_mode2_pedal", -6.0},
         {"qlx_mode3", -1.3},       {"qlx_mode3_pedal", -4.4}, {"qlx_mode4", -6.0}, {"qlx_mode4_pedal", -6.0},
-        {"ostrel_channel1", -2.3}, {"ostrel_channel2", -4.0}, {"qlx_mode1", 7.0},  {"qlx_mode1_pedal", 7.0},
+        {"ostrel_channel1", -2.3}, {"ostrel_channel2", -4.0}, {"qlx_mode1", 7.0},  {"qlx_mode1_pedal", -1.9},
     };
     for (VoiceTable& voice : all)
         for (const auto& [role, db] : outputTrimsDb)
