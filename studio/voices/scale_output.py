@@ -11,9 +11,7 @@ import sys
 
 import numpy as np
 
-
-def scaled(values, factor):
-    return [float(str(np.float32(v * factor))) if not isinstance(v, list) else scaled(v, factor) for v in values]
+from average_networks import as_shortest
 
 
 def main():
@@ -24,7 +22,7 @@ def main():
     factor = 10.0 ** (float(sys.argv[3]) / 20.0)
     weights = network["state_dict"]
     for key in ("lin.weight", "lin.bias"):
-        weights[key] = scaled(weights[key], factor)
+        weights[key] = as_shortest((np.array(weights[key], dtype=np.float64) * factor).astype(np.float32))
     with open(sys.argv[1], "w") as f:
         json.dump(network, f, separators=(",", ":"))
 

@@ -116,12 +116,11 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
 TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
 {
     const Case& c = GetParam();
-    constexpr float warmUpLevel = 1e-6f; // what the engine's warm-up feeds, so the input stays there
     constexpr double quietBoundDb = -60.0;
     for (float position : {0.2f, 1.0f})
     {
-        const FixedKnobInputs in =
-            fixedKnobInputs(*voice, std::vector<float>(static_cast<size_t>(3 * engineRate), warmUpLevel), position);
+        const FixedKnobInputs in = fixedKnobInputs(
+            *voice, std::vector<float>(static_cast<size_t>(3 * engineRate), engineWarmUpLevel), position);
         const std::vector<float> out =
             NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position;

@@ -30,7 +30,6 @@ constexpr double aliasHz = 1245.0;
 constexpr double aliasPeak = 0.25; // a firmly played note at the engine's input
 constexpr double driveHz = 220.0;
 constexpr double drivePeak = 0.05; // a softly played note
-constexpr float idleLevel = 1e-6f; // the engine's warm-up signal
 constexpr double abuseSettledSeconds = 0.5;
 // Long enough for a zero state that does not hold to show: its growth from the warm-up's tiny signal
 // takes a second or more to be heard.
@@ -142,7 +141,7 @@ int main(int argc, char** argv)
     for (float k : knobs)
     {
         const auto n = static_cast<size_t>(idleSeconds * engineRate);
-        const FixedKnobInputs in = fixedKnobInputs(*voice, std::vector<float>(n, idleLevel), k);
+        const FixedKnobInputs in = fixedKnobInputs(*voice, std::vector<float>(n, engineWarmUpLevel), k);
         const std::vector<float> warm =
             NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         silence = std::max(silence, peakAfterDcDb(warm));

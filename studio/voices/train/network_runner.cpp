@@ -14,7 +14,6 @@ namespace voices
 namespace
 {
 constexpr int warmUpSamples = 9600;
-constexpr float warmUpLevel = 1e-6f;
 } // namespace
 
 struct NetworkRunner::Network
@@ -53,7 +52,7 @@ std::vector<float> NetworkRunner::run(const std::vector<float>& signal, const st
             model.reset();
             if (warmUp == WarmUp::engine && !knob.empty())
             {
-                const std::vector<float> quiet(warmUpSamples, warmUpLevel * gain), steady(warmUpSamples, knob[0]);
+                const std::vector<float> quiet(warmUpSamples, engineWarmUpLevel * gain), steady(warmUpSamples, knob[0]);
                 std::vector<float> discarded(warmUpSamples);
                 model.process(quiet.data(), steady.data(), discarded.data(), warmUpSamples);
             }

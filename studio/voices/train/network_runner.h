@@ -13,6 +13,9 @@
 namespace voices
 {
 
+// The signal the engine's warm-up feeds each network (times the voice's gain).
+constexpr float engineWarmUpLevel = 1e-6f;
+
 class NetworkRunner
 {
 public:

@@ -20,6 +20,7 @@
 #include "dataset.h"
 #include "lstm.h"
 #include "model_json.h"
+#include "network_runner.h"
 #include "reference_amp.h"
 
 #include <algorithm>
@@ -289,9 +290,9 @@ int main(int argc, char** argv)
                          heldout.phraseStarts.size() > 2 ? heldout.phraseStarts[2] : evaluation[0].signal.size());
     const std::vector<float> weights = blockWeights(train.target, options.quietFloor, options.idleEmphasis);
     const float leadInWeight = *std::max_element(weights.begin(), weights.end()); // silence's own weight
-    // The lead-ins carry the engine's warm-up signal (1e-6 times the gain, here the highest), not
-    // exact zeros, which would leave a network resting at zero blind to a zero state that does not hold.
-    const auto leadInSignal = static_cast<float>(1e-6 * std::pow(10.0, voice->gainMaxDb / 20.0));
+    // The lead-ins carry the engine's warm-up signal (times the gain, here the highest), not exact
+    // zeros, which would leave a network resting at zero blind to a zero state that does not hold.
+    const auto leadInSignal = static_cast<float>(engineWarmUpLevel * std::pow(10.0, voice->gainMaxDb / 20.0));
 
     TrainingState state(options.units);
     const std::string checkpoint = options.checkpoints + "/" + tag + "_" + circuitFingerprint(*voice) + ".state";
@@ -310,9 +311,12 @@ int main(int argc, char** argv)
                 state.net.import(exported);
             std::printf("%s: warm start from %s\n", tag.c_str(), options.warmStart.c_str());
         }
-        if (options.restAtZero)
-            state.net.restAtZero();
         state.average = state.net;
+    }
+    if (options.restAtZero) // also on a resume of a run that did not rest at zero
+    {
+        state.net.restAtZero();
+        state.average.restAtZero();
     }
 
     // Thread t runs streams [firstStream(t), firstStream(t + 1)).
