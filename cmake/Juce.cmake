@@ -1,24 +1,20 @@
-# JUCE's modules compiled once into one static library that every product, test and tool links.
-# Debian ships the modules without their bundled codecs, so the system's codec libraries are linked.
+# JUCE's modules compiled once into one static library that every product, test and tool links. The
+# modules are the release in third_party/JUCE, with the codecs (zlib, PNG, JPEG, FLAC, Ogg Vorbis) and the
+# VST3 SDK it bundles, so Linux and the Windows cross-build compile the same sources.
 
-# On Windows the codecs are static libraries built from Debian's sources into TONEDIAL_WINDOWS_PREFIX
-# (scripts/windows/prepare.sh), FLAC is left out, and the rest is Windows' own system libraries.
 if(WIN32)
-    set(TONEDIAL_WINDOWS_PREFIX "" CACHE PATH "Folder holding the codec libraries built for Windows")
+    # TONEDIAL_WINDOWS_PREFIX holds what the Windows tests link (GoogleTest, scripts/windows/prepare.sh).
+    set(TONEDIAL_WINDOWS_PREFIX "" CACHE PATH "Folder holding the libraries built for Windows")
     set(TONEDIAL_JUCE_SYSTEM_LIBRARIES
-        png16 jpeg vorbisfile vorbisenc vorbis ogg z
         uuid wsock32 wininet version ole32 ws2_32 oleaut32 imm32 comdlg32 shlwapi rpcrt4 winmm dxgi)
     set(TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS "")
     set(TONEDIAL_JUCE_LINUX_AUDIO 0)
-    set(TONEDIAL_JUCE_FLAC 0)
 else()
     pkg_check_modules(TONEDIAL_JUCE_SYSTEM REQUIRED IMPORTED_TARGET
-        alsa freetype2 fontconfig zlib libpng libjpeg ogg vorbis vorbisenc vorbisfile flac jack
-        x11 xext xinerama xrandr xcursor xcomposite xrender)
+        alsa freetype2 fontconfig jack x11 xext xinerama xrandr xcursor xcomposite xrender)
     set(TONEDIAL_JUCE_SYSTEM_LIBRARIES PkgConfig::TONEDIAL_JUCE_SYSTEM)
     set(TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS ${CMAKE_DL_LIBS} rt)
     set(TONEDIAL_JUCE_LINUX_AUDIO 1)
-    set(TONEDIAL_JUCE_FLAC 1)
 endif()
 
 set(TONEDIAL_JUCE_MODULES
@@ -42,7 +38,7 @@ set(TONEDIAL_JUCE_DEFINITIONS
     JUCE_ALSA=${TONEDIAL_JUCE_LINUX_AUDIO}
     JUCE_JACK=${TONEDIAL_JUCE_LINUX_AUDIO}
     JUCE_JACK_CLIENT_NAME="Tonedial"
-    JUCE_USE_FLAC=${TONEDIAL_JUCE_FLAC}
+    JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_PLUGINHOST_VST3=1
     JUCE_VST3_CAN_REPLACE_VST2=0

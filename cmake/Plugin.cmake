@@ -72,9 +72,6 @@ function(tonedial_add_vst3 target)
 #define ExitDll tonedialJuceExitDll
 #include <juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp>
 ")
-    file(CONFIGURE OUTPUT "${generated}/juce_plugin_utils.cpp" @ONLY CONTENT
-"#include <juce_audio_plugin_client/juce_audio_plugin_client_utils.cpp>
-")
     file(CONFIGURE OUTPUT "${generated}/create_plugin_filter.cpp" @ONLY CONTENT
 "// The processor factory that JUCE's wrapper calls for every new component.
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -86,7 +83,7 @@ juce::AudioProcessor* @factory_function@();
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_namespace@::@factory_function@(); }
 ")
-    set(juce_sources "${generated}/juce_vst3_wrapper.cpp" "${generated}/juce_plugin_utils.cpp")
+    set(juce_sources "${generated}/juce_vst3_wrapper.cpp")
     set_source_files_properties(${juce_sources} PROPERTIES COMPILE_OPTIONS "-w")
 
     add_library(${target} MODULE
