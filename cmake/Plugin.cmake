@@ -92,6 +92,9 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
         "${TONEDIAL_VST3_ENTRY_DIR}/CompatibilityClass.cpp"
         "${TONEDIAL_VST3_ENTRY_DIR}/PluginFactory.cpp"
         $<$<PLATFORM_ID:Windows>:${TONEDIAL_VST3_ENTRY_DIR}/WindowsEntryPoints.cpp>)
+    # The audio component as hosts receive it: any block length, in pieces JUCE's wrapper was prepared for.
+    target_sources(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}/BlockSplittingComponent.cpp"
+                                     "${TONEDIAL_VST3_ENTRY_DIR}/BlockSplitter.cpp")
     target_include_directories(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}")
     target_compile_definitions(${target} PRIVATE
         JucePlugin_Name="${ARG_NAME}"

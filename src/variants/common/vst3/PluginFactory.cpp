@@ -2,6 +2,7 @@
 // own factory, compiled under another name; this one puts the compatibility class in front of them and
 // passes everything else through. Hosts may call it from any thread.
 
+#include "BlockSplittingComponent.h"
 #include "CompatibilityClass.h"
 #include "ReferenceCounted.h"
 
@@ -75,7 +76,7 @@ public:
     {
         if (classId != nullptr && FUnknownPrivate::iidEqual(classId, compatibilityClassId))
             return createCompatibilityObject(interfaceId, object);
-        return juceFactory->createInstance(classId, interfaceId, object);
+        return createInstanceWithBlockSplitting(*juceFactory, classId, interfaceId, object);
     }
 
     tresult PLUGIN_API setHostContext(FUnknown* context) override { return juceFactory->setHostContext(context); }
