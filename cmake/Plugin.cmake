@@ -85,6 +85,12 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
 ")
     set(juce_sources "${generated}/juce_vst3_wrapper.cpp")
     set_source_files_properties(${juce_sources} PROPERTIES COMPILE_OPTIONS "-w")
+    # The wrapper's one thread-local flag, which parameter changes on the audio thread set: in the module's
+    # dynamic block the loader would allocate it on each thread's first change; in the static one it is there
+    # from the start (one byte of the room every process keeps for loaded modules).
+    if(NOT WIN32)
+        set_property(SOURCE ${juce_sources} APPEND PROPERTY COMPILE_OPTIONS "-ftls-model=initial-exec")
+    endif()
 
     add_library(${target} MODULE
         ${juce_sources}

@@ -121,6 +121,10 @@ TonedialProcessorBase::~TonedialProcessorBase()
 
 void TonedialProcessorBase::finishConstruction()
 {
+    // JUCE's listener lists make room to iterate on their first call. Hosts change parameters on the audio
+    // thread, so each parameter's listeners are called once here, with the value it has.
+    for (auto* parameter : juce::AudioProcessor::getParameters())
+        parameter->sendValueChangedMessageToListeners(parameter->getValue());
     channelConfigTimer.lastSeen = ChannelConfig::mono;
     channelConfigTimer.startTimerHz(30);
     constructionFinished();
