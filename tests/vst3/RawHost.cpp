@@ -11,20 +11,9 @@ namespace vst3test
 
 const std::vector<Product>& builtProducts()
 {
-    static const std::vector<Product> products = []
-    {
-        std::vector<Product> list;
-#ifdef TONEDIAL_KELVOR_BUNDLE
-        list.push_back({"Kelvor", TONEDIAL_KELVOR_BUNDLE});
-#endif
-#ifdef TONEDIAL_QLX_BUNDLE
-        list.push_back({"QLX", TONEDIAL_QLX_BUNDLE});
-#endif
-#ifdef TONEDIAL_OSTREL_BUNDLE
-        list.push_back({"Ostrel", TONEDIAL_OSTREL_BUNDLE});
-#endif
-        return list;
-    }();
+    static const std::vector<Product> products = {
+#include "BuiltBundles.inc"
+    };
     return products;
 }
 
