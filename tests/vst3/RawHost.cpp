@@ -46,6 +46,10 @@ Interface* query(FUnknown* object, const TUID iid)
 
 std::unique_ptr<Module> Module::open(const std::string& bundle, std::string& error)
 {
+    // The modules link JACK's client library, whose static objects leave what they allocated behind each
+    // time it is unloaded with them. A host that plays through JACK keeps it loaded; so does this one.
+    [[maybe_unused]] static void* const jack = dlopen("libjack.so.0", RTLD_LAZY | RTLD_NODELETE);
+
     std::unique_ptr<Module> module(new Module());
     module->handle = dlopen(binaryOf(bundle).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module->handle == nullptr)
