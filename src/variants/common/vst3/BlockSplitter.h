@@ -16,7 +16,7 @@
 //   back at their offset in the whole block.
 //
 // Threads: `process` runs on the host's audio thread and never allocates; one call at a time, as VST3
-// asks of hosts. Room for 16 buses and 64 channels a direction; a block with more is refused.
+// asks of hosts. Room for 16 buses and 64 channels a direction; a block to split with more is refused.
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstevents.h>
