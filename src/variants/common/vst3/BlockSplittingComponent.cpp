@@ -34,7 +34,7 @@ bool carriesAudio(const ProcessData& data)
 
 // Implements IComponent and IAudioProcessor by forwarding to JUCE's component, and answers every other
 // interface query with JUCE's own object. Threads: `process` on the host's audio thread; the rest on the
-// threads the host calls them from, the announced block length never while a block is processed.
+// threads the host calls them from (VST3 has hosts set processing up only while no block runs).
 class BlockSplittingComponent final : public IComponent, public IAudioProcessor
 {
 public:

@@ -3,7 +3,9 @@
 // The audio component as hosts receive it: JUCE's component behind a small proxy that lets the host send a
 // block of any length. JUCE's wrapper copies each block into scratch buffers sized by the longest block that
 // `setupProcessing` announced, so a longer block would overrun them; the proxy hands such a block on in
-// pieces of at most the announced length (see BlockSplitter.h). Everything else passes straight through.
+// pieces of at most the announced length (see BlockSplitter.h). A call without samples or without any
+// buffer is handed on as a parameter flush, so that it changes parameters and nothing else (JUCE's
+// wrapper would play a block of silence, or echo its events). Everything else passes straight through.
 //
 // Threads: the factory call runs on whatever thread the host creates instances from.
 
