@@ -85,12 +85,21 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
 ")
     set(juce_sources "${generated}/juce_vst3_wrapper.cpp")
     set_source_files_properties(${juce_sources} PROPERTIES COMPILE_OPTIONS "-w")
+    # The wrapper's one thread-local flag, which parameter changes on the audio thread set: in the module's
+    # dynamic block the loader would allocate it on each thread's first change; in the static one it is there
+    # from the start (one byte of the room every process keeps for loaded modules).
+    if(NOT WIN32)
+        set_property(SOURCE ${juce_sources} APPEND PROPERTY COMPILE_OPTIONS "-ftls-model=initial-exec")
+    endif()
 
     add_library(${target} MODULE
         ${juce_sources}
         "${generated}/create_plugin_filter.cpp"
         "${TONEDIAL_VST3_ENTRY_DIR}/PluginFactory.cpp"
         $<$<PLATFORM_ID:Windows>:${TONEDIAL_VST3_ENTRY_DIR}/WindowsEntryPoints.cpp>)
+    # The audio component as hosts receive it: any block length, in pieces JUCE's wrapper was prepared for.
+    target_sources(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}/BlockSplittingComponent.cpp"
+                                     "${TONEDIAL_VST3_ENTRY_DIR}/BlockSplitter.cpp")
     target_include_directories(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}")
     target_compile_definitions(${target} PRIVATE
         JucePlugin_Name="${ARG_NAME}"

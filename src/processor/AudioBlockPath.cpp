@@ -109,8 +109,11 @@ void TonedialProcessorBase::runLatencyLine(juce::AudioBuffer<float>& buffer, int
         latencyLine.process(ch, buffer.getWritePointer(ch), numSamples);
 }
 
-void TonedialProcessorBase::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+// No module uses MIDI: what the wrapper finds left in the buffer would go out on the MIDI output bus, so
+// both block paths empty it.
+void TonedialProcessorBase::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    midi.clear();
     const int n = buffer.getNumSamples();
     runLatencyLine(buffer, n);
     if (getTotalNumInputChannels() == 1 && getTotalNumOutputChannels() == 2 && buffer.getNumChannels() > 1)
@@ -120,6 +123,7 @@ void TonedialProcessorBase::processBlockBypassed(juce::AudioBuffer<float>& buffe
 void TonedialProcessorBase::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const juce::ScopedNoDenormals noDenormals;
+    midi.clear();
     const int inputs = getTotalNumInputChannels();
     const int outputs = getTotalNumOutputChannels();
     const int total = buffer.getNumSamples();

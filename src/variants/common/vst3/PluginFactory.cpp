@@ -3,6 +3,7 @@
 // the compatibility class first, checks the class indices it is given and passes everything else through.
 // Hosts may call it from any thread.
 
+#include "BlockSplittingComponent.h"
 #include "ReferenceCounted.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
@@ -78,7 +79,7 @@ public:
 
     tresult PLUGIN_API createInstance(FIDString classId, FIDString interfaceId, void** object) override
     {
-        return juceFactory->createInstance(classId, interfaceId, object);
+        return createInstanceWithBlockSplitting(*juceFactory, classId, interfaceId, object);
     }
 
     tresult PLUGIN_API setHostContext(FUnknown* context) override { return juceFactory->setHostContext(context); }
