@@ -21,7 +21,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 WINDOWS_BUILD="${TONEDIAL_WINDOWS_BUILD_DIR:-$ROOT/build/windows}"
 LINUX_BUILD="${TONEDIAL_LINUX_BUILD_DIR:-$ROOT/build/linux-products}"
-PREFIX="$WINDOWS_BUILD/codecs/prefix"
+PREFIX="$WINDOWS_BUILD/libraries/prefix"
 JOBS="${TONEDIAL_JOBS:-3}"
 TARGETS=(tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_ostrel_vst3 tonedial_kelvor_app tonedial_qlx_app
     tonedial_ostrel_app)
@@ -30,7 +30,7 @@ started=$SECONDS
 
 say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
 
-TONEDIAL_WINDOWS_CODECS_DIR="$WINDOWS_BUILD/codecs" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
+TONEDIAL_WINDOWS_LIBRARIES_DIR="$WINDOWS_BUILD/libraries" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
 
 if [ ! -f "$WINDOWS_BUILD/build.ninja" ]; then
     say "Configuring the Windows build in $WINDOWS_BUILD"
