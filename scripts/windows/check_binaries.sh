@@ -14,7 +14,7 @@ products=("Tonedial Kelvor:1.0.204" "Tonedial QLX:1.0.119" "Tonedial Ostrel:1.0.
 system_dlls=(advapi32.dll comdlg32.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
     rpcrt4.dll shell32.dll shlwapi.dll user32.dll version.dll wininet.dll winmm.dll ws2_32.dll wsock32.dll)
 resource_type_version="ID: 0x000010"
-juce_version="$(sed -n 's/^ *version: *//p' "$(dirname "$0")/../../third_party/JUCE/modules/juce_core/juce_core.h")"
+juce_version="$(sed -n 's/^ *version: *\([0-9.]*\).*/\1/p' "$(dirname "$0")/../../third_party/JUCE/modules/juce_core/juce_core.h")"
 
 faults=0
 fault() {
@@ -61,4 +61,4 @@ if [ "$faults" -gt 0 ]; then
     echo "$faults fault(s) in the Windows binaries"
     exit 1
 fi
-echo "Windows binaries: imports, exports and version resources as required"
+echo "Windows binaries: imports, exports, version resources and JUCE release as required"
