@@ -89,7 +89,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return @factory_names
     add_library(${target} MODULE
         ${juce_sources}
         "${generated}/create_plugin_filter.cpp"
-        "${TONEDIAL_VST3_ENTRY_DIR}/CompatibilityClass.cpp"
         "${TONEDIAL_VST3_ENTRY_DIR}/PluginFactory.cpp"
         $<$<PLATFORM_ID:Windows>:${TONEDIAL_VST3_ENTRY_DIR}/WindowsEntryPoints.cpp>)
     target_include_directories(${target} PRIVATE "${TONEDIAL_VST3_ENTRY_DIR}")

@@ -1,21 +1,15 @@
 #include "ModuleListing.h"
 
-#include "variants/common/vst3/CompatibilityClass.h"
-
 #include <pluginterfaces/base/funknown.h>
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/base/iplugincompatibility.h>
 
 #include <cstring>
 #include <functional>
 
 namespace tonedial::host
 {
-
-// The interface that the compatibility class implements, declared once for the modules and this host: a
-// call through it is checked against the module's own type (UndefinedBehaviorSanitizer compares the
-// types' names across the module boundary), so both sides must name the same type.
-using tonedial::vst3::IPluginCompatibility;
 
 namespace
 {
@@ -35,7 +29,6 @@ constexpr const char* binaryExtension = ".vst3";
 constexpr const char* binaryFolder = "x86_64-linux";
 constexpr const char* binaryExtension = ".so";
 #endif
-const TUID compatibilityInterfaceId = INLINE_UID(0x4AFD4B6A, 0x35D7C240, 0xA5C31414, 0xFB7D15E6);
 
 // A write-only stream into a string, for answers a module writes.
 class StringStream final : public IBStream
@@ -199,7 +192,7 @@ std::optional<std::string> readCompatibilityJson(const juce::File& bundle)
                             fieldText(info.category) != compatibilityCategory)
                             continue;
                         void* object = nullptr;
-                        if (factory.createInstance(info.cid, compatibilityInterfaceId, &object) != kResultOk ||
+                        if (factory.createInstance(info.cid, IPluginCompatibility_iid, &object) != kResultOk ||
                             object == nullptr)
                             return;
                         auto* compatibility = static_cast<IPluginCompatibility*>(object);

@@ -1,6 +1,7 @@
 #include "processor/TonedialProcessorBase.h"
 
 #include "core/parameters/ParameterIds.h"
+#include "core/parameters/ParameterListenerPriming.h"
 #include "dsp/amp/AmpProcessor.h"
 #include "dsp/cab/CabProcessor.h"
 #include "dsp/cab_drive/Keltro1Processor.h"
@@ -121,6 +122,7 @@ TonedialProcessorBase::~TonedialProcessorBase()
 
 void TonedialProcessorBase::finishConstruction()
 {
+    tonedial::primeParameterListeners(*this);
     channelConfigTimer.lastSeen = ChannelConfig::mono;
     channelConfigTimer.startTimerHz(30);
     constructionFinished();

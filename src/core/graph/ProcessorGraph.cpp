@@ -1,5 +1,6 @@
 #include "core/graph/ProcessorGraph.h"
 
+#include "core/parameters/ParameterListenerPriming.h"
 #include "core/xml/Utf8.h"
 
 namespace Quillon
@@ -39,7 +40,12 @@ std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createProcessor(int factor
     if (constructors == nullptr)
         return nullptr;
     const auto found = constructors->find(factoryId);
-    return found != constructors->end() ? found->second() : nullptr;
+    if (found == constructors->end())
+        return nullptr;
+    auto processor = found->second();
+    if (processor != nullptr)
+        tonedial::primeParameterListeners(*processor);
+    return processor;
 }
 
 Node::Ptr ProcessorGraph::addNode(int factoryId, double x, double y)

@@ -1,12 +1,14 @@
-// The module's exported factory. JUCE's wrapper provides the audio module and controller classes through its
-// own factory, compiled under another name; this one puts the compatibility class in front of them and
-// passes everything else through. Hosts may call it from any thread.
+// The module's exported factory. JUCE's wrapper provides the compatibility, audio module and controller
+// classes through its own factory, compiled under another name; this one lists them in the module's order,
+// the compatibility class first, checks the class indices it is given and passes everything else through.
+// Hosts may call it from any thread.
 
-#include "CompatibilityClass.h"
 #include "ReferenceCounted.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <array>
+#include <cstring>
 #include <new>
 
 extern "C" Steinberg::IPluginFactory* PLUGIN_API tonedialJuceGetPluginFactory();
@@ -18,14 +20,27 @@ namespace
 
 using namespace Steinberg;
 
-// Our classes come before JUCE's: the compatibility class is class 0, JUCE's class i is our class i + 1.
-constexpr int32 ownClassCount = 1;
-constexpr int32 compatibilityClassIndex = 0;
+constexpr const char* compatibilityCategory = "Plugin Compatibility Class";
 
 class PluginFactory final : public ReferenceCounted<IPluginFactory3>
 {
 public:
-    explicit PluginFactory(IPluginFactory3* juceFactoryToWrap) : juceFactory(juceFactoryToWrap) {}
+    explicit PluginFactory(IPluginFactory3* juceFactoryToWrap) : juceFactory(juceFactoryToWrap)
+    {
+        // JUCE lists the compatibility class after the audio module and controller; it moves to the front.
+        const auto juceCount = juceFactory->countClasses();
+        classCount = juceCount > 0 && juceCount <= maxClasses ? juceCount : 0;
+        int32 next = 0;
+        for (int32 pass = 0; pass < 2; ++pass)
+            for (int32 index = 0; index < classCount; ++index)
+            {
+                PClassInfo info{};
+                const bool isCompatibility = juceFactory->getClassInfo(index, &info) == kResultOk &&
+                                             std::strcmp(info.category, compatibilityCategory) == 0;
+                if (isCompatibility == (pass == 0))
+                    juceIndexOf[static_cast<size_t>(next++)] = index;
+            }
+    }
     ~PluginFactory() override { juceFactory->release(); }
 
     tresult PLUGIN_API queryInterface(const TUID interfaceId, void** object) override
@@ -38,53 +53,46 @@ public:
 
     tresult PLUGIN_API getFactoryInfo(PFactoryInfo* info) override { return juceFactory->getFactoryInfo(info); }
 
-    int32 PLUGIN_API countClasses() override { return ownClassCount + juceFactory->countClasses(); }
+    int32 PLUGIN_API countClasses() override { return classCount; }
 
     tresult PLUGIN_API getClassInfo(int32 index, PClassInfo* info) override
     {
         if (info == nullptr || !isClassIndex(index))
             return kInvalidArgument;
-        if (index != compatibilityClassIndex)
-            return juceFactory->getClassInfo(index - ownClassCount, info);
-        const auto& own = compatibilityClassInfo();
-        *info = PClassInfo(own.cid, own.cardinality, own.category, own.name);
-        return kResultOk;
+        return juceFactory->getClassInfo(juceIndex(index), info);
     }
 
     tresult PLUGIN_API getClassInfo2(int32 index, PClassInfo2* info) override
     {
         if (info == nullptr || !isClassIndex(index))
             return kInvalidArgument;
-        if (index != compatibilityClassIndex)
-            return juceFactory->getClassInfo2(index - ownClassCount, info);
-        *info = compatibilityClassInfo();
-        return kResultOk;
+        return juceFactory->getClassInfo2(juceIndex(index), info);
     }
 
     tresult PLUGIN_API getClassInfoUnicode(int32 index, PClassInfoW* info) override
     {
         if (info == nullptr || !isClassIndex(index))
             return kInvalidArgument;
-        if (index != compatibilityClassIndex)
-            return juceFactory->getClassInfoUnicode(index - ownClassCount, info);
-        info->fromAscii(compatibilityClassInfo());
-        return kResultOk;
+        return juceFactory->getClassInfoUnicode(juceIndex(index), info);
     }
 
     tresult PLUGIN_API createInstance(FIDString classId, FIDString interfaceId, void** object) override
     {
-        if (classId != nullptr && FUnknownPrivate::iidEqual(classId, compatibilityClassId))
-            return createCompatibilityObject(interfaceId, object);
         return juceFactory->createInstance(classId, interfaceId, object);
     }
 
     tresult PLUGIN_API setHostContext(FUnknown* context) override { return juceFactory->setHostContext(context); }
 
 private:
+    static constexpr int32 maxClasses = 8;
+
     // JUCE's factory reads past its class list for an index it does not have, so indices are checked here.
-    bool isClassIndex(int32 index) { return index >= 0 && index < countClasses(); }
+    bool isClassIndex(int32 index) const { return index >= 0 && index < classCount; }
+    int32 juceIndex(int32 index) const { return juceIndexOf[static_cast<size_t>(index)]; }
 
     IPluginFactory3* juceFactory;
+    int32 classCount = 0;
+    std::array<int32, maxClasses> juceIndexOf{};
 };
 
 // JUCE's factory object implements the third factory version; asking for it also checks that.
