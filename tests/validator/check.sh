@@ -13,7 +13,7 @@ jobs="${TONEDIAL_JOBS:-$(nproc)}"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j "$jobs" >/dev/null
+build_log="$(cmake --build "$build" -j "$jobs" 2>&1)" || { echo "$build_log" >&2; exit 1; }
 validator="$build/validator"
 
 scratch="$(mktemp -d)"
