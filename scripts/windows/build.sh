@@ -32,6 +32,11 @@ say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
 
 TONEDIAL_WINDOWS_LIBRARIES_DIR="$WINDOWS_BUILD/libraries" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
 
+# A build folder configured with another prefix is configured afresh, so that nothing is found in the old one.
+if [ -f "$WINDOWS_BUILD/CMakeCache.txt" ] &&
+    [ "$(sed -n 's/^TONEDIAL_WINDOWS_PREFIX:PATH=//p' "$WINDOWS_BUILD/CMakeCache.txt")" != "$PREFIX" ]; then
+    rm -f "$WINDOWS_BUILD/CMakeCache.txt" "$WINDOWS_BUILD/build.ninja"
+fi
 if [ ! -f "$WINDOWS_BUILD/build.ninja" ]; then
     say "Configuring the Windows build in $WINDOWS_BUILD"
     cmake -S "$ROOT" -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
