@@ -1,8 +1,8 @@
 # Cross-compiles the plug-ins for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread model, which
 # std::thread and std::mutex need). Tests and checks run under Wine.
 #
-# TONEDIAL_WINDOWS_PREFIX names the folder holding the codec libraries built for Windows
-# (scripts/windows/prepare.sh); it is searched before the compiler's own folder.
+# TONEDIAL_WINDOWS_PREFIX names the folder holding the libraries built for Windows (GoogleTest and links to
+# the header-only ones, scripts/windows/prepare.sh); it is searched before the compiler's own folder.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

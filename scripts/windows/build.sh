@@ -21,7 +21,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 WINDOWS_BUILD="${TONEDIAL_WINDOWS_BUILD_DIR:-$ROOT/build/windows}"
 LINUX_BUILD="${TONEDIAL_LINUX_BUILD_DIR:-$ROOT/build/linux-products}"
-PREFIX="$WINDOWS_BUILD/codecs/prefix"
+PREFIX="$WINDOWS_BUILD/libraries/prefix"
 JOBS="${TONEDIAL_JOBS:-3}"
 TARGETS=(tonedial_kelvor_vst3 tonedial_qlx_vst3 tonedial_ostrel_vst3 tonedial_kelvor_app tonedial_qlx_app
     tonedial_ostrel_app)
@@ -30,8 +30,13 @@ started=$SECONDS
 
 say() { printf '\033[1m%s\033[0m\n' "$*" >&2; }
 
-TONEDIAL_WINDOWS_CODECS_DIR="$WINDOWS_BUILD/codecs" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
+TONEDIAL_WINDOWS_LIBRARIES_DIR="$WINDOWS_BUILD/libraries" "$ROOT/scripts/windows/prepare.sh" "$PREFIX"
 
+# A build folder configured with another prefix is configured afresh, so that nothing is found in the old one.
+if [ -f "$WINDOWS_BUILD/CMakeCache.txt" ] &&
+    [ "$(sed -n 's/^TONEDIAL_WINDOWS_PREFIX:PATH=//p' "$WINDOWS_BUILD/CMakeCache.txt")" != "$PREFIX" ]; then
+    rm -f "$WINDOWS_BUILD/CMakeCache.txt" "$WINDOWS_BUILD/build.ninja"
+fi
 if [ ! -f "$WINDOWS_BUILD/build.ninja" ]; then
     say "Configuring the Windows build in $WINDOWS_BUILD"
     cmake -S "$ROOT" -B "$WINDOWS_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -2,7 +2,8 @@
 # check_binaries.sh WINDOWS_BUILD: reads the Windows plug-ins and applications of a build with the MinGW
 # binutils, without running them. Each may import only DLLs that every 64-bit Windows installs; each
 # plug-in module exports exactly InitDll, ExitDll and GetPluginFactory and carries a version resource that
-# names its product, its maker and its version. Prints one line a binary; exits non-zero on any fault.
+# names its product, its maker and its version; and each names the JUCE release of third_party/JUCE, which it
+# was built from. Prints one line a binary; exits non-zero on any fault.
 set -euo pipefail
 build="$1"
 objdump=x86_64-w64-mingw32-objdump
@@ -13,6 +14,7 @@ products=("Tonedial Kelvor:1.0.204" "Tonedial QLX:1.0.119" "Tonedial Ostrel:1.0.
 system_dlls=(advapi32.dll comdlg32.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll oleaut32.dll
     rpcrt4.dll shell32.dll shlwapi.dll user32.dll version.dll wininet.dll winmm.dll ws2_32.dll wsock32.dll)
 resource_type_version="ID: 0x000010"
+juce_version="$(sed -n 's/^ *version: *\([0-9.]*\).*/\1/p' "$(dirname "$0")/../../third_party/JUCE/modules/juce_core/juce_core.h")"
 
 faults=0
 fault() {
@@ -38,6 +40,7 @@ for entry in "${products[@]}"; do
         [ -f "$binary" ] || { fault "missing $binary"; continue; }
         echo "$(basename "$binary"): imports $("$objdump" -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '\n' ' ')"
         check_imports "$binary"
+        grep -qaF "JUCE v$juce_version" "$binary" || fault "$(basename "$binary") does not name JUCE v$juce_version"
     done
     [ -f "$module" ] || continue
 
@@ -58,4 +61,4 @@ if [ "$faults" -gt 0 ]; then
     echo "$faults fault(s) in the Windows binaries"
     exit 1
 fi
-echo "Windows binaries: imports, exports and version resources as required"
+echo "Windows binaries: imports, exports, version resources and JUCE release as required"
