@@ -1,7 +1,8 @@
 """How loud each product's voices, cabinets and default tone are, in LUFS, on the synthesised playing of
 materials.py, played through the built plug-ins by tonedial-levels at the defaults with the effects off.
 
-    /usr/bin/python3 studio/cabs/levels/balance.py BUILD [--peaks -24,-18,-12,-9,-6,-3] [--json OUT]
+    /usr/bin/python3 studio/cabs/levels/balance.py BUILD [--peaks=-24,-18,-12,-9,-6,-3] [--json OUT]
+        [--plot OUT.png] [--notes npm|soundfont] [PRODUCT ...]
 
 prints, for each product, every voice (both qualities, default cabinet) and every cabinet (default voice),
 on the mix of all materials and on each material, with the spread against the windows below; with
@@ -133,14 +134,67 @@ def outside_windows(takes):
     return missed
 
 
+def plot(takes, sweep, path):
+    """Each product's voices and cabinets on the mix and on every material, and the voices against the
+    input's peak level (with python3-matplotlib, which nothing else needs)."""
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    names = [name for name, _ in materials.MATERIALS]
+    shown = products(takes)
+    figure, axes = plt.subplots(2, len(shown), figsize=(5.2 * len(shown), 9.5), squeeze=False)
+    for column, product in enumerate(shown):
+        rows = [t for t in voices(takes, product) if t["quality"] == "high"]
+        rows += [t for t in cabinets(takes, product)[1:]]
+        labels = [t["voice"] if t["kind"] == "voice" else f"{t['cabinet']} cabinet" for t in rows]
+        median = statistics.median(t["lufs"]["mix"] for t in voices(takes, product))
+        ax = axes[0][column]
+        ax.axhspan(median - VOICE_WINDOW_LU, median + VOICE_WINDOW_LU, color="0.9", label="median voice ±2 LU")
+        for index, name in enumerate(names):
+            ax.scatter(range(len(rows)), [t["lufs"][name] for t in rows], s=14, marker="os^vD<"[index],
+                       label=name, alpha=0.7)
+        ax.scatter(range(len(rows)), [t["lufs"]["mix"] for t in rows], s=70, color="black", marker="_",
+                   linewidths=3, label="mix")
+        ax.set_xticks(range(len(rows)))
+        ax.set_xticklabels(labels, rotation=60, ha="right", fontsize=8)
+        ax.set_title(f"{product}: high quality, default cabinet; then the other cabinets")
+        ax.set_ylabel("integrated loudness, LUFS (input peak -9 dBFS)")
+        ax.grid(alpha=0.3)
+        if column == 0:
+            ax.legend(fontsize=7, loc="lower left")
+        ax = axes[1][column]
+        peaks = sorted(sweep)
+        for index, t in enumerate(takes):
+            if t["product"] == product and t["kind"] == "voice" and t["quality"] == "high":
+                ax.plot(peaks, [sweep[p][index]["lufs"]["mix"] for p in peaks], marker="o", ms=3, label=t["voice"])
+        ax.set_xlabel("input peak level, dBFS")
+        ax.set_ylabel("loudness on the mix, LUFS")
+        ax.set_title(f"{product}: voices against the input's level")
+        ax.grid(alpha=0.3)
+        ax.legend(fontsize=7)
+    figure.tight_layout()
+    figure.savefig(path, dpi=90)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build")
     parser.add_argument("--peaks", help="input peak levels in dBFS, comma-separated, for the level sweep")
     parser.add_argument("--json", help="write every figure here")
     parser.add_argument("--notes", choices=("npm", "soundfont"), help="play recorded notes, not synthesised ones")
+    parser.add_argument("--plot", help="draw the figures here (PNG); needs --peaks")
+    parser.add_argument("--from-json", help="take the figures from an earlier --json, playing nothing")
     parser.add_argument("products", nargs="*")
     args = parser.parse_args()
+    if args.from_json:
+        with open(args.from_json) as f:
+            figures = json.load(f)
+        sweep = {float(k): v for k, v in figures["sweep"].items()}
+        report(figures["takes"])
+        if args.plot:
+            plot(figures["takes"], sweep, args.plot)
+        return
     with tempfile.TemporaryDirectory() as folder:
         notes = recorded_notes(args.notes) if args.notes else None
         takes = render(args.build, folder, products=args.products, notes=notes)
@@ -161,6 +215,8 @@ def main():
             values = [sweep[p][index]["lufs"]["mix"] for p in peaks]
             print(f"| {t['product']} {t['voice']} | {t['quality']} | " + " | ".join(f"{v:.1f}" for v in values) +
                   f" | {values[-1] - values[0]:.1f} LU over {peaks[-1] - peaks[0]:.0f} dB |")
+    if args.plot and sweep:
+        plot(takes, sweep, args.plot)
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"takes": takes, "sweep": {str(k): v for k, v in sweep.items()}}, f, indent=1)
