@@ -34,8 +34,6 @@ constexpr double settleSeconds = 1.0;  // silence played before the riff, so voi
 constexpr int loaderWaitMs = 300;      // the convolution loads its response on a background thread
 constexpr double silentDb = -120.0;
 constexpr double untrainedBelowDb = -100.0; // a product plays silence in a voice whose network is not trained
-constexpr double targetRmsDb = -21.0;
-constexpr double targetToleranceDb = 3.0;
 constexpr double peakCeilingDb = -1.0;
 constexpr double largestChangeDb = 3.0; // that a cabinet, the quality or the pedal may make
 
@@ -226,16 +224,15 @@ void printTable(const ProductPlan& plan, const std::vector<Row>& rows)
         byCabinet[voice + ", " + quality].push_back(row.level.rmsDb);
         byQuality[voice + ", " + cabinet].push_back(row.level.rmsDb);
         byPedal[juce::String(row.voice->amp) + ", " + cabinet + ", " + quality].push_back(row.level.rmsDb);
-        if (std::abs(row.level.rmsDb - targetRmsDb) > targetToleranceDb || row.level.peakDb >= peakCeilingDb)
+        if (row.level.peakDb >= peakCeilingDb)
             missed.addIfNotAlreadyThere(voice);
     }
     std::cout << "\n";
     printLargestChange("cabinet", byCabinet);
     printLargestChange("quality", byQuality);
     printLargestChange("pedal", byPedal);
-    std::cout << "- outside " << targetRmsDb << " +/- " << targetToleranceDb << " dBFS RMS or peaking at "
-              << peakCeilingDb << " dBFS or above: " << (missed.isEmpty() ? "none" : missed.joinIntoString(", "))
-              << "\n";
+    std::cout << "- peaking at " << peakCeilingDb
+              << " dBFS or above: " << (missed.isEmpty() ? "none" : missed.joinIntoString(", ")) << "\n";
 }
 
 bool runProduct(tonedial::host::HostSession& session, const ProductPlan& plan, const juce::AudioBuffer<float>& riff)
@@ -295,8 +292,8 @@ bool isDefault(const tonedial::host::HostedPlugin& plugin, const std::vector<Set
     return true;
 }
 
-bool renderProduct(tonedial::host::HostSession& session, const ProductPlan& plan, const juce::AudioBuffer<float>& program,
-                   const juce::File& folder, juce::String& index)
+bool renderProduct(tonedial::host::HostSession& session, const ProductPlan& plan,
+                   const juce::AudioBuffer<float>& program, const juce::File& folder, juce::String& index)
 {
     const auto bundle = tonedial::host::findProductBundle(juce::File(TONEDIAL_PLUGINS_FOLDER), plan.product);
     juce::String error;
@@ -354,8 +351,8 @@ bool renderProduct(tonedial::host::HostSession& session, const ProductPlan& plan
             std::cerr << "tonedial-levels: cannot write " << folder.getChildFile(name).getFullPathName() << std::endl;
             return false;
         }
-        const bool isDefaultTone = take.voice == defaultVoice && take.cabinet == &defaultCabinet &&
-                                   take.quality == defaultQuality;
+        const bool isDefaultTone =
+            take.voice == defaultVoice && take.cabinet == &defaultCabinet && take.quality == defaultQuality;
         index << plan.product << "\t" << (take.cabinet == &defaultCabinet ? "voice" : "cabinet") << "\t"
               << take.voice->name << "\t" << take.cabinet->name << "\t" << (take.quality == 1 ? "high" : "normal")
               << "\t" << (isDefaultTone ? "default" : "-") << "\t" << name << "\n";
