@@ -17,6 +17,15 @@ RATE = 48000
 PEAK_DBFS = -9.0
 GAP_SECONDS = 0.75  # lets a voice, its cabinet and the cab drive fall silent between materials
 
+# The strings and the pickup: a fundamental rings for 3 s to -60 dB, a palm-muted one for a quarter
+# of a second; the pickup's resonance and the cable's load leave little above a few kilohertz, as
+# in a recorded guitar's output (most of its energy between 100 and 800 Hz).
+RING_SECONDS = 3.0
+MUTED_RING_SECONDS = 0.25
+PICK_NOISE = 0.2  # share of noise in the pluck's shape at the hardest pick
+PICKUP_HZ, PICKUP_Q = 2500.0, 1.2
+CABLE_HZ = 1000.0
+
 # Open strings, low E to high E.
 STRINGS = (82.41, 110.0, 146.83, 196.0, 246.94, 329.63)
 
@@ -32,7 +41,7 @@ def pluck(frequency, seconds, rng, hardness=0.5, muted=False):
     The string starts as a triangle pulled out at a point near the bridge, with a little pick noise;
     hardness (0 to 1) is how sharp and noisy the pick's corner is. The fundamental rings for about
     RING_SECONDS (to -60 dB), the upper partials die sooner, and a palm mute damps it all within a
-    tenth of a second. The pickup hears the string's velocity through its own resonance and the
+    quarter of a second. The pickup hears the string's velocity through its own resonance and the
     cable's load, which leave little above a few kilohertz."""
     period = max(2, int(round(RATE / frequency)))
     x = np.arange(period) / period
@@ -62,13 +71,6 @@ def pickup(samples):
     samples = signal.lfilter([(1 - cos) / 2, 1 - cos, (1 - cos) / 2], [1 + alpha, -2 * cos, 1 - alpha], samples)
     a = np.exp(-2.0 * np.pi * CABLE_HZ / RATE)
     return signal.lfilter([1.0 - a], [1.0, -a], samples)
-
-
-PICK_NOISE = 0.2
-PICKUP_HZ, PICKUP_Q = 2500.0, 1.2
-CABLE_HZ = 1000.0
-RING_SECONDS = 3.0
-MUTED_RING_SECONDS = 0.25
 
 
 def release(count):
