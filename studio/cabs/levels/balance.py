@@ -143,7 +143,7 @@ def plot(takes, sweep, path):
 
     names = [name for name, _ in materials.MATERIALS]
     shown = products(takes)
-    figure, axes = plt.subplots(2, len(shown), figsize=(5.2 * len(shown), 9.5), squeeze=False)
+    figure, axes = plt.subplots(2, len(shown), figsize=(5.2 * len(shown), 9.5), squeeze=False, sharey="row")
     for column, product in enumerate(shown):
         rows = [t for t in voices(takes, product) if t["quality"] == "high"]
         rows += [t for t in cabinets(takes, product)[1:]]
@@ -158,8 +158,9 @@ def plot(takes, sweep, path):
                    linewidths=3, label="mix")
         ax.set_xticks(range(len(rows)))
         ax.set_xticklabels(labels, rotation=60, ha="right", fontsize=8)
-        ax.set_title(f"{product}: high quality, default cabinet; then the other cabinets")
-        ax.set_ylabel("integrated loudness, LUFS (input peak -9 dBFS)")
+        ax.set_title(f"{product}: voices, then the other cabinets")
+        if column == 0:
+            ax.set_ylabel("integrated loudness, LUFS (input peak -9 dBFS)")
         ax.grid(alpha=0.3)
         if column == 0:
             ax.legend(fontsize=7, loc="lower left")
@@ -169,7 +170,8 @@ def plot(takes, sweep, path):
             if t["product"] == product and t["kind"] == "voice" and t["quality"] == "high":
                 ax.plot(peaks, [sweep[p][index]["lufs"]["mix"] for p in peaks], marker="o", ms=3, label=t["voice"])
         ax.set_xlabel("input peak level, dBFS")
-        ax.set_ylabel("loudness on the mix, LUFS")
+        if column == 0:
+            ax.set_ylabel("loudness on the mix, LUFS")
         ax.set_title(f"{product}: voices against the input's level")
         ax.grid(alpha=0.3)
         ax.legend(fontsize=7)

@@ -160,7 +160,7 @@ def lead(player):
     return place(notes, time + 0.2)
 
 
-def dynamics(player):
+def soft_and_hard(player):
     """Soft and hard picking: an accented note, then three ghosted ones 18 dB down and darker."""
     notes, time = [], 0.0
     for bar in range(4):
@@ -187,7 +187,7 @@ def high_strings(player):
     return place(notes, 2.7)
 
 
-MATERIALS = (("chords", chords), ("palm-muted", palm_muted), ("lead", lead), ("dynamics", dynamics),
+MATERIALS = (("chords", chords), ("palm-muted", palm_muted), ("lead", lead), ("soft and hard", soft_and_hard),
              ("low strings", low_strings), ("high strings", high_strings))
 
 
