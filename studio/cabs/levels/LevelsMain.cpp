@@ -1,4 +1,5 @@
 // tonedial-levels RIFF.wav [PRODUCT ...]
+// tonedial-levels --render DIR PROGRAM.wav [PRODUCT ...]
 //
 // Plays a dry guitar riff through each built product in every voice, cabinet and quality, at the
 // product's defaults with its effects off, and prints the output's RMS and peak levels (dBFS, both
@@ -6,9 +7,16 @@
 // then the largest change that a cabinet, the quality or the voice makes. Products are
 // kelvor, qlx and ostrel; all three when none is named. Runs on the calling thread, which becomes
 // JUCE's message thread; the plug-ins come from this build's plugins folder.
+//
+// With --render it prints no table but writes what each product plays, for the loudness measure of
+// studio/cabs/levels: every voice in both qualities through the default cabinet, and every other
+// cabinet behind the default voice in the default quality, each as DIR/PRODUCT-N.wav (32-bit float,
+// stereo, the settling second left out), and DIR/index.tsv with a line a file: product, "voice" or
+// "cabinet", voice, cabinet, quality, "default" for the product's default tone (else "-"), file.
 
 #include "host/HostedPlugin.h"
 #include "host/render/OfflineRender.h"
+#include "host/render/WavFile.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -26,8 +34,6 @@ constexpr double settleSeconds = 1.0;  // silence played before the riff, so voi
 constexpr int loaderWaitMs = 300;      // the convolution loads its response on a background thread
 constexpr double silentDb = -120.0;
 constexpr double untrainedBelowDb = -100.0; // a product plays silence in a voice whose network is not trained
-constexpr double targetRmsDb = -21.0;
-constexpr double targetToleranceDb = 3.0;
 constexpr double peakCeilingDb = -1.0;
 constexpr double largestChangeDb = 3.0; // that a cabinet, the quality or the pedal may make
 
@@ -218,16 +224,15 @@ void printTable(const ProductPlan& plan, const std::vector<Row>& rows)
         byCabinet[voice + ", " + quality].push_back(row.level.rmsDb);
         byQuality[voice + ", " + cabinet].push_back(row.level.rmsDb);
         byPedal[juce::String(row.voice->amp) + ", " + cabinet + ", " + quality].push_back(row.level.rmsDb);
-        if (std::abs(row.level.rmsDb - targetRmsDb) > targetToleranceDb || row.level.peakDb >= peakCeilingDb)
+        if (row.level.peakDb >= peakCeilingDb)
             missed.addIfNotAlreadyThere(voice);
     }
     std::cout << "\n";
     printLargestChange("cabinet", byCabinet);
     printLargestChange("quality", byQuality);
     printLargestChange("pedal", byPedal);
-    std::cout << "- outside " << targetRmsDb << " +/- " << targetToleranceDb << " dBFS RMS or peaking at "
-              << peakCeilingDb << " dBFS or above: " << (missed.isEmpty() ? "none" : missed.joinIntoString(", "))
-              << "\n";
+    std::cout << "- peaking at " << peakCeilingDb
+              << " dBFS or above: " << (missed.isEmpty() ? "none" : missed.joinIntoString(", ")) << "\n";
 }
 
 bool runProduct(tonedial::host::HostSession& session, const ProductPlan& plan, const juce::AudioBuffer<float>& riff)
@@ -275,10 +280,121 @@ bool runProduct(tonedial::host::HostSession& session, const ProductPlan& plan, c
     return true;
 }
 
+// The settings of a voice and a quality that the plug-in starts with.
+bool isDefault(const tonedial::host::HostedPlugin& plugin, const std::vector<Setting>& settings)
+{
+    for (const auto& setting : settings)
+    {
+        const auto parameter = plugin.parameter(setting.parameterId);
+        if (!parameter || std::abs(parameter->value - setting.normalised) > 1.0e-3f)
+            return false;
+    }
+    return true;
+}
+
+bool renderProduct(tonedial::host::HostSession& session, const ProductPlan& plan,
+                   const juce::AudioBuffer<float>& program, const juce::File& folder, juce::String& index)
+{
+    const auto bundle = tonedial::host::findProductBundle(juce::File(TONEDIAL_PLUGINS_FOLDER), plan.product);
+    juce::String error;
+    auto plugin = bundle ? session.load(*bundle, renderRate, renderBlock, error) : nullptr;
+    if (plugin == nullptr || !plugin->setLayout(tonedial::host::ChannelLayout::monoToStereo))
+    {
+        std::cerr << "tonedial-levels: cannot load " << plan.product << ": " << error << std::endl;
+        return false;
+    }
+    plugin->setOffline(false);
+    const auto defaults = plugin->componentState();
+    const Voice* defaultVoice = &plan.voices.front();
+    for (const auto& voice : plan.voices)
+        if (isDefault(*plugin, voice.settings))
+            defaultVoice = &voice;
+    const int defaultQuality = isDefault(*plugin, {{"DSP-Quality", 1.0f}}) ? 1 : 0;
+    const auto& defaultCabinet = plan.cabinets.front(); // the stored choice starts at the first cabinet
+
+    const auto settle = static_cast<int>(settleSeconds * renderRate);
+    juce::AudioBuffer<float> input(1, settle + program.getNumSamples());
+    input.clear();
+    input.copyFrom(0, settle, program, 0, 0, program.getNumSamples());
+
+    struct Take
+    {
+        const Voice* voice;
+        const Cabinet* cabinet;
+        int quality;
+    };
+    std::vector<Take> takes;
+    for (const auto& voice : plan.voices)
+        for (int quality = 0; quality < 2; ++quality)
+            takes.push_back({&voice, &defaultCabinet, quality});
+    for (const auto& cabinet : plan.cabinets)
+        if (&cabinet != &defaultCabinet)
+            takes.push_back({defaultVoice, &cabinet, defaultQuality});
+
+    int number = 0;
+    for (const auto& take : takes)
+    {
+        plugin->release();
+        plugin->setComponentState(withCabinet(defaults, take.cabinet->cabIrValue));
+        if (!apply(*plugin, plan.effectsOff) || !apply(*plugin, take.voice->settings) ||
+            !apply(*plugin, {{"DSP-Quality", static_cast<float>(take.quality)}}))
+            return false;
+        plugin->prepare(renderRate, renderBlock);
+        juce::Thread::sleep(loaderWaitMs);
+        const auto output = plugin->process(input);
+        juce::AudioBuffer<float> played(output.getNumChannels(), program.getNumSamples());
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+            played.copyFrom(channel, 0, output, channel, settle, played.getNumSamples());
+        const auto name = juce::String(plan.product) + "-" + juce::String(++number) + ".wav";
+        if (!tonedial::host::writeFloatWav(folder.getChildFile(name), played, renderRate))
+        {
+            std::cerr << "tonedial-levels: cannot write " << folder.getChildFile(name).getFullPathName() << std::endl;
+            return false;
+        }
+        const bool isDefaultTone =
+            take.voice == defaultVoice && take.cabinet == &defaultCabinet && take.quality == defaultQuality;
+        index << plan.product << "\t" << (take.cabinet == &defaultCabinet ? "voice" : "cabinet") << "\t"
+              << take.voice->name << "\t" << take.cabinet->name << "\t" << (take.quality == 1 ? "high" : "normal")
+              << "\t" << (isDefaultTone ? "default" : "-") << "\t" << name << "\n";
+    }
+    plugin->release();
+    return true;
+}
+
+int renderAll(int argc, char* argv[])
+{
+    if (argc < 4)
+    {
+        std::cerr << "usage: tonedial-levels --render DIR PROGRAM.wav [kelvor|qlx|ostrel ...]" << std::endl;
+        return 2;
+    }
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto folder = cwd.getChildFile(argv[2]);
+    juce::String error;
+    const auto program = readMono(cwd.getChildFile(argv[3]), error);
+    if (!program || !folder.createDirectory())
+    {
+        std::cerr << "tonedial-levels: " << (program ? "cannot make " + folder.getFullPathName() : error) << std::endl;
+        return 1;
+    }
+    juce::StringArray wanted;
+    for (int index = 4; index < argc; ++index)
+        wanted.add(argv[index]);
+    tonedial::host::HostSession session;
+    juce::String index;
+    for (const auto& plan : plans())
+        if (wanted.isEmpty() || wanted.contains(plan.product))
+            if (!renderProduct(session, plan, *program, folder, index))
+                return 1;
+    return folder.getChildFile("index.tsv").replaceWithText(index) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc >= 2 && juce::String(argv[1]) == "--render")
+        return renderAll(argc, argv);
     if (argc < 2)
     {
         std::cerr << "usage: tonedial-levels RIFF.wav [kelvor|qlx|ostrel ...]" << std::endl;

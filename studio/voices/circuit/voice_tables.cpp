@@ -179,13 +179,13 @@ std::vector<VoiceTable> makeVoices()
     jumped.power = vintagePower(0.4);
     all.push_back(jumped);
 
-    // Output trims (dB): a dry guitar peaking at -9 dBFS comes out of the whole plug-in at its
-    // defaults near -21 dBFS RMS in each voice, and the pedal moves the level little (measured by
-    // studio/cabs/levels/measure_levels).
+    // Output trims (dB): every voice of a product about as loud as its siblings, and the products
+    // as loud as each other, in integrated loudness on several kinds of playing peaking at -9 dBFS
+    // (measured by studio/cabs/levels/balance.py).
     const std::pair<const char*, double> outputTrimsDb[] = {
-        {"kelvor_nopedal", -2.0},  {"kelvor_pedal", -3.0},    {"qlx_mode2", -3.3}, {"qlx_mode2_pedal", -6.0},
-        {"qlx_mode3", -1.3},       {"qlx_mode3_pedal", -4.4}, {"qlx_mode4", -6.0}, {"qlx_mode4_pedal", -6.0},
-        {"ostrel_channel1", -2.3}, {"ostrel_channel2", -4.0}, {"qlx_mode1", 7.0},  {"qlx_mode1_pedal", -1.9},
+        {"kelvor_nopedal", -3.6},  {"kelvor_pedal", -5.4},    {"qlx_mode2", -6.5},  {"qlx_mode2_pedal", -10.2},
+        {"qlx_mode3", -3.3},       {"qlx_mode3_pedal", -7.4}, {"qlx_mode4", -11.4}, {"qlx_mode4_pedal", -12.8},
+        {"ostrel_channel1", -5.1}, {"ostrel_channel2", -7.2}, {"qlx_mode1", 8.0},   {"qlx_mode1_pedal", -3.1},
     };
     for (VoiceTable& voice : all)
         for (const auto& [role, db] : outputTrimsDb)
