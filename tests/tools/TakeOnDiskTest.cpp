@@ -243,3 +243,37 @@ TEST(TakeOnDisk, ASaveThatRunsOutOfSpaceFailsAndLeavesNothingBehind)
     }
     folder.deleteRecursively();
 }
+
+// Two windows of one amp share its take: while one records, the other neither overwrites the take nor
+// offers it as left from before; once the first has gone, the take is offered.
+TEST(TakeOnDisk, ASecondAmpNeitherOverwritesNorOffersARunningTake)
+{
+    static const auto product = productNamed("Tonedial Take Two Windows");
+    TakeWriter first(product.name, 30.0, 0, 0.0, 1.0);
+    ASSERT_TRUE(first.started);
+    for (auto line = first.nextLine(); !line.startsWith("played"); line = first.nextLine())
+        ASSERT_TRUE(line.isNotEmpty()) << "the first window ended early";
+
+    Recorder recorder;
+    recorder.setSampleRate(rate);
+    RecorderControls second(product, &recorder);
+    juce::StringArray messages;
+    second.onMessage = [&](const juce::String& text) { messages.add(text); };
+    juce::Component editor;
+    editor.setSize(1000, 716);
+    second.addTo(editor);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    EXPECT_FALSE(second.isNaming()) << "a take still being recorded was offered";
+    second.startRecording();
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(messages.size(), 1);
+
+    const auto take = TemporaryRecording(product).getFile();
+    const auto before = readBack(take).frames;
+    juce::Thread::sleep(1500);
+    EXPECT_GT(readBack(take).frames, before) << "the first window's take stopped growing";
+
+    first.process.kill();
+    first.process.waitForProcessToFinish(5000);
+    EXPECT_TRUE(second.offerUnsavedTake()) << "the take is free once its window has gone";
+}

@@ -83,9 +83,14 @@ bool RecorderControls::offerUnsavedTake()
 {
     if (temporaryRecording.recorder == nullptr || temporaryRecording.recorder->isRecording() || isNaming())
         return false;
+    if (!temporaryRecording.isMarkedUnsaved() || !temporaryRecording.claim())
+        return false; // none, or another window of this amp has it
     const auto seconds = temporaryRecording.recoverUnsavedTake();
     if (seconds <= 0.0)
+    {
+        temporaryRecording.release();
         return false;
+    }
     startRecordingButton.setEnabled(false);
     openSavePopup();
     recordingPopup.setError("A take of " + juce::String(seconds, 1) +
@@ -126,8 +131,15 @@ juce::String RecorderControls::describeTake(const Recorder::TakeReport& report)
 void RecorderControls::startRecording()
 {
     auto* recorder = temporaryRecording.recorder;
+    if (recorder != nullptr && !temporaryRecording.claim())
+    {
+        startRecordingButton.setToggleState(false, juce::dontSendNotification);
+        showMessage("Another window of this amp is recording or has a take to save; finish there first.");
+        return;
+    }
     if (recorder == nullptr || !recorder->start(temporaryRecording.getFile()))
     {
+        temporaryRecording.release();
         startRecordingButton.setToggleState(false, juce::dontSendNotification);
         showMessage("Recording could not start: no audio is running, or the file \"" +
                     temporaryRecording.getFile().getFullPathName() + "\" cannot be written.");

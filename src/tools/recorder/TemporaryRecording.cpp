@@ -25,7 +25,8 @@ juce::String describe(const juce::File& f)
 TemporaryRecording::TemporaryRecording(const tonedial::ProductInfo& productInfo)
     : product(productInfo),
       file(tonedial::folders::productScratchFolder(productInfo.name).getChildFile(fileName)),
-      unsavedMark(file.withFileExtension("unsaved"))
+      unsavedMark(file.withFileExtension("unsaved")),
+      owner("tonedial-take-" + juce::String::toHexString(file.getFullPathName().hashCode64()))
 {
     formatManager.registerBasicFormats();
     file.getParentDirectory().createDirectory();
@@ -34,7 +35,23 @@ TemporaryRecording::TemporaryRecording(const tonedial::ProductInfo& productInfo)
 bool TemporaryRecording::deleteTake()
 {
     unsavedMark.deleteFile();
-    return file.deleteFile();
+    const bool deleted = file.deleteFile();
+    release();
+    return deleted;
+}
+
+bool TemporaryRecording::claim()
+{
+    if (!claimed)
+        claimed = owner.enter(0);
+    return claimed;
+}
+
+void TemporaryRecording::release()
+{
+    if (claimed)
+        owner.exit();
+    claimed = false;
 }
 
 void TemporaryRecording::markUnsaved()
@@ -142,6 +159,7 @@ TemporaryRecording::SaveResult TemporaryRecording::saveAs(const juce::String& na
     result.saved = true;
     result.file = target;
     unsavedMark.deleteFile();
+    release();
     return result;
 }
 

@@ -49,6 +49,12 @@ public:
     // length in seconds; 0 (and nothing left behind) when there is none or it holds nothing.
     double recoverUnsavedTake();
 
+    // One running amp of a product at a time owns the take, from its start until it is saved or
+    // discarded, so that a second window of the same amp neither overwrites it nor offers it too.
+    // False while another process owns it.
+    bool claim();
+    void release();
+
     // The name as a safe file name without extension; never empty.
     static juce::String sanitiseName(const juce::String& name);
     // The first of folder/name + extension, folder/name_1 + extension, ... that does not exist.
@@ -62,4 +68,6 @@ private:
     mutable juce::AudioFormatManager formatManager; // creating a reader is not const in JUCE
     juce::File file;
     juce::File unsavedMark;
+    juce::InterProcessLock owner;
+    bool claimed = false;
 };
