@@ -1,7 +1,9 @@
 #include "../ui/TestProduct.h"
 #include "SilentProcessor.h"
 #include "core/folders/UserFolders.h"
+#include "processor/TarnwellProcessorBase.h"
 #include "standalone/TonedialPluginHolder.h"
+#include "variants/first/TonedialProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -135,4 +137,35 @@ TEST(PluginHolder, AChangedDeviceSetupIsWrittenAtOnce)
     const auto written = settings.loadFileAsString();
     EXPECT_TRUE(written.contains("audioDeviceRate=\"48000")) << written;
     EXPECT_TRUE(written.contains("audioDeviceBufferSize=\"256\"")) << written;
+}
+
+// A take running when the device restarts (here for a new sample rate) ends there, and says why.
+TEST(PluginHolder, ATakeEndsWhenTheDeviceChanges)
+{
+    TonedialPluginHolder holder(&first::createPluginFilter);
+    auto* amp = dynamic_cast<TarnwellProcessorBase*>(holder.getProcessor());
+    ASSERT_NE(amp, nullptr);
+    auto& devices = holder.getDeviceManager();
+    devices.addAudioDeviceType(std::make_unique<QuietType>());
+    devices.setCurrentAudioDeviceType("Quiet", true);
+    ASSERT_NE(devices.getCurrentAudioDevice(), nullptr);
+
+    const auto file = juce::File::createTempFile("device-change.wav");
+    auto& recorder = amp->getRecorder();
+    ASSERT_TRUE(recorder.start(file));
+    juce::AudioBuffer<float> block(2, 441);
+    block.clear();
+    recorder.write(block.getArrayOfReadPointers(), 2, 441);
+    EXPECT_FALSE(recorder.hasTakeEnded());
+
+    auto setup = devices.getAudioDeviceSetup();
+    setup.sampleRate = 48000.0;
+    devices.setAudioDeviceSetup(setup, true);
+    EXPECT_TRUE(recorder.hasTakeEnded());
+    recorder.write(block.getArrayOfReadPointers(), 2, 441); // at the new rate: not part of the take
+    const auto report = recorder.stop();
+    EXPECT_EQ(report.ending, Recorder::Ending::deviceChanged);
+    EXPECT_EQ(report.sampleRate, 44100.0);
+    EXPECT_EQ(report.framesKept, 441);
+    file.deleteFile();
 }
