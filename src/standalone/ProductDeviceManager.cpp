@@ -27,7 +27,7 @@ using namespace ::juce;
 
 #undef JUCE_JACK_CLIENT_NAME
 #define JUCE_JACK_CLIENT_NAME ::productjack::currentClientName()
-#include <juce_audio_devices/native/juce_JackAudio_linux.cpp>
+#include <juce_audio_devices/native/juce_JackAudio_linux.cpp> // NOLINT(bugprone-suspicious-include): compiled again here
 #undef JUCE_JACK_CLIENT_NAME
 
 // Sets the client name for the devices that the wrapped type creates.

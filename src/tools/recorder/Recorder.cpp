@@ -214,7 +214,7 @@ Recorder::TakeReport Recorder::stop()
     if (take == nullptr)
         return {};
     backgroundThread.removeTimeSliceClient(take.get());
-    const auto report = take->finish();
+    auto report = take->finish();
     take.reset();
     return report;
 }

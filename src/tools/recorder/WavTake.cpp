@@ -1,5 +1,7 @@
 #include "tools/recorder/WavTake.h"
 
+#include <algorithm>
+
 namespace wavtake
 {
 namespace
@@ -8,6 +10,11 @@ void put32(char* p, juce::uint32 v)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = (char)((v >> (8 * i)) & 0xFF);
+}
+// A chunk's four-letter name, without its terminating zero.
+void putTag(char* p, const char (&tag)[5])
+{
+    std::copy_n(tag, 4, p);
 }
 void put16(char* p, juce::uint16 v)
 {
@@ -23,9 +30,10 @@ juce::MemoryBlock header(double sampleRate, int numChannels, juce::int64 frames)
     const auto blockAlign = (juce::uint32)(numChannels * bytesPerSample);
     const auto dataBytes = (juce::uint32)juce::jlimit<juce::int64>(0, maximumDataBytes, frames * blockAlign);
     const auto rate = (juce::uint32)juce::roundToInt(sampleRate);
-    std::memcpy(h, "RIFF", 4);
+    putTag(h, "RIFF");
     put32(h + 4, 36 + dataBytes);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
+    putTag(h + 8, "WAVE");
+    putTag(h + 12, "fmt ");
     put32(h + 16, 16);
     put16(h + 20, 1); // integer PCM
     put16(h + 22, (juce::uint16)numChannels);
@@ -33,7 +41,7 @@ juce::MemoryBlock header(double sampleRate, int numChannels, juce::int64 frames)
     put32(h + 28, rate * blockAlign);
     put16(h + 32, (juce::uint16)blockAlign);
     put16(h + 34, 8 * bytesPerSample);
-    std::memcpy(h + 36, "data", 4);
+    putTag(h + 36, "data");
     put32(h + 40, dataBytes);
     return block;
 }
