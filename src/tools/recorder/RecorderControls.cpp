@@ -107,8 +107,9 @@ juce::String RecorderControls::describeTake(const Recorder::TakeReport& report)
     switch (report.ending)
     {
     case Recorder::Ending::writeFailed:
-        return "This take was cut short: only " + kept + " of " + played + " could be written (" + report.writeProblem +
-               "). The " + kept + " kept can be saved.";
+        // What the audio thread handed over but never reached the disk shows as "of" the whole.
+        return "This take was cut short (" + report.writeProblem +
+               "): " + (played != kept ? "only " + kept + " of " + played : kept) + " kept, which can be saved.";
     case Recorder::Ending::sampleRateChanged:
         return "The take ended when the sample rate changed: " + kept + " recorded at " +
                juce::String(juce::roundToInt(report.sampleRate)) + " Hz.";

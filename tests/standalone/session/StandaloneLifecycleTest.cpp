@@ -169,3 +169,30 @@ TEST(StandaloneLifecycle, ATakeKilledWithTheAmpIsOfferedAtTheNextStart)
     ASSERT_TRUE(saved.existsAsFile()) << "the take from before was not offered";
     EXPECT_GE(readTake(saved).frames, killed.frames);
 }
+
+// The amp under a file-size limit, as on a disk that fills up: the take stops where its file stops,
+// the save popup opens by itself and says how much was kept, and what is saved is that part.
+TEST(StandaloneLifecycle, AFullDiskEndsTheTakeAndTheSavePopupSaysSo)
+{
+    juce::String why;
+    if (sessionMissing(why))
+        GTEST_SKIP() << why;
+    if (e2e::DesktopSession::run({"prlimit", "--version"}).isEmpty())
+        GTEST_SKIP() << "needs prlimit (util-linux)";
+    e2e::DesktopSession session;
+    ASSERT_TRUE(session.isReady()) << session.getProblem();
+    constexpr int limit = 400000; // bytes: about two seconds of a stereo take at 48 kHz
+    session.start({"prlimit", "--fsize=" + juce::String(limit), TONEDIAL_KELVOR_APP});
+    const auto window = session.findWindow(kelvorTitle, 20000);
+    ASSERT_TRUE(window.isNotEmpty());
+    juce::Thread::sleep(1500);
+    recordFor(session, window, 4.0);
+
+    const auto tmp = findUnder(session.getHome(), "TmpRec.wav");
+    const auto take = readTake(tmp);
+    constexpr int headerBytes = 44, blockAlign = 4;
+    EXPECT_EQ(take.frames, (limit - headerBytes) / blockAlign) << "the take does not hold what reached the disk";
+    const auto saved = saveOfferedTake(session, window, "full disk take", "19-full-disk-take-cut-short");
+    ASSERT_TRUE(saved.existsAsFile()) << "the save popup did not open by itself";
+    EXPECT_EQ(readTake(saved).frames, take.frames);
+}
