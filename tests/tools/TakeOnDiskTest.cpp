@@ -180,7 +180,7 @@ TEST(TakeOnDisk, AFullDiskCutsTheTakeShortSaysSoAndKeepsWhatWasWrittenReadable)
         ASSERT_NE(store, nullptr);
         store->setString(TemporaryRecording::folderKey, folder.getFullPathName());
     }
-    TakeWriter writer(product.name, 4.0, limit, 0.0, 4.0, "short take");
+    TakeWriter writer(product.name, 4.0, limit, 0.0, 2.0, "short take");
     ASSERT_TRUE(writer.started);
     const auto lines = writer.rest();
 
@@ -204,7 +204,7 @@ TEST(TakeOnDisk, AFullDiskCutsTheTakeShortSaysSoAndKeepsWhatWasWrittenReadable)
 TEST(TakeOnDisk, ARateChangeEndsTheTakeAtTheChangeAtItsOwnRate)
 {
     static const auto product = productNamed("Tonedial Take Rate Change");
-    TakeWriter writer(product.name, 3.0, 0, 1.5, 4.0);
+    TakeWriter writer(product.name, 3.0, 0, 1.5, 2.0);
     ASSERT_TRUE(writer.started);
     const auto lines = writer.rest();
     const auto before = valueOf(lines, "changed").getLargeIntValue();
