@@ -1,6 +1,7 @@
 #include "standalone/TonedialPluginHolder.h"
 
 #include "core/folders/UserFolders.h"
+#include "processor/TarnwellProcessorBase.h"
 
 namespace
 {
@@ -8,6 +9,7 @@ constexpr const char* audioSetupKey = "audioSetup";
 constexpr const char* muteInputKey = "muteInput";
 constexpr const char* ampStateKey = "ampState";
 constexpr int maxChannels = 2;
+constexpr int ampStateCheckMs = 2000;
 
 std::unique_ptr<juce::PropertiesFile> openSettings(const juce::String& productName)
 {
@@ -34,6 +36,7 @@ TonedialPluginHolder::TonedialPluginHolder(Factory factory)
     if (processor == nullptr)
         return;
     productName = processor->getName();
+    deviceManager.setJackClientName(productName);
     settings = openSettings(productName);
 
     // Feedback protection: muted on the first start, then as the user left it.
@@ -43,11 +46,16 @@ TonedialPluginHolder::TonedialPluginHolder(Factory factory)
     muteInput.addListener(this);
 
     restoreProcessorState();
+    // Listening first: the device manager tells only the listeners it has when a change happens.
+    deviceManager.addChangeListener(this);
     openDevice();
+    startTimer(ampStateCheckMs);
 }
 
 TonedialPluginHolder::~TonedialPluginHolder()
 {
+    stopTimer();
+    deviceManager.removeChangeListener(this);
     saveState();
     muteInput.removeListener(this);
     deviceManager.removeAudioCallback(this);
@@ -95,8 +103,31 @@ void TonedialPluginHolder::saveState()
     settings->setValue(muteInputKey, (bool)muteInput.getValue());
     juce::MemoryBlock state;
     processor->getStateInformation(state);
-    settings->setValue(ampStateKey, state.toBase64Encoding());
+    savedAmpState = state.toBase64Encoding();
+    settings->setValue(ampStateKey, savedAmpState);
     settings->saveIfNeeded();
+}
+
+void TonedialPluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // The device, its rate, buffer or channels changed (in the settings or by the device itself).
+    saveState();
+}
+
+void TonedialPluginHolder::timerCallback()
+{
+    if (processor == nullptr)
+        return;
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    if (state.toBase64Encoding() != savedAmpState)
+        saveState();
+}
+
+void TonedialPluginHolder::endTakeForDeviceChange() noexcept
+{
+    if (auto* base = dynamic_cast<TarnwellProcessorBase*>(processor.get()))
+        base->getRecorder().endTake(Recorder::Ending::deviceChanged);
 }
 
 juce::Array<ChannelConfiguration> TonedialPluginHolder::getChannelConfigurations() const
@@ -149,10 +180,12 @@ void TonedialPluginHolder::audioDeviceAboutToStart(juce::AudioIODevice* device)
     for (int ch = 0; ch < channels; ++ch)
         silentInputs[(size_t)ch] = silence.getReadPointer(ch);
     openError.clear();
+    endTakeForDeviceChange(); // a take never runs on across a restart of the device
     player.audioDeviceAboutToStart(device);
 }
 
 void TonedialPluginHolder::audioDeviceStopped()
 {
+    endTakeForDeviceChange();
     player.audioDeviceStopped();
 }

@@ -76,7 +76,7 @@ def render_scene(name, pattern, preview):
     _jobs[:] = jobs
     print(f"{name}: {len(jobs)} pictures", flush=True)
     start = time.time()
-    if jobs and hasattr(module, "prepare"):
+    if any(j.shared for j in jobs) and hasattr(module, "prepare"):
         module.prepare()  # shared renders, made once before the workers fork
     # Fork after the shared renders so every worker starts with them.
     with multiprocessing.get_context("fork").Pool(WORKERS, initializer=os.nice, initargs=(0,)) as pool:

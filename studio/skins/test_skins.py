@@ -11,7 +11,7 @@ import numpy as np
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from scenes import kelvor, kelvor_back, ostrel, qlx  # noqa: E402
+from scenes import kelvor, kelvor_back, ostrel, qlx, tuner  # noqa: E402
 from skinlib.output import over_matte  # noqa: E402
 
 LAST_FRAME = 126
@@ -71,6 +71,21 @@ class SpritesRebuildTheFace(unittest.TestCase):
         rebuilt = rgba[..., :3] * alpha + plain * (1 - alpha)
         np.testing.assert_allclose(rebuilt, lit, atol=1e-5)
         self.assertEqual(float(alpha[20:, :20].max()), 0.0)  # untouched face stays clear
+
+
+class ArrowsPointTheirWay(unittest.TestCase):
+    def test_fine_tune_chevrons_point_up_and_down(self):
+        # A chevron's tip is its narrowest part: the ink's spread from the middle column is smaller in
+        # the half it points to.
+        for up in (True, False):
+            for state in ("normal", "hover", "down"):
+                with self.subTest(up=up, state=state):
+                    ink = tuner.small_arrow(up, state)[..., 3]
+                    h, w = ink.shape
+                    spread = np.abs(np.arange(w) - (w - 1) / 2)[None, :]
+                    top = float((ink[: h // 2] * spread).sum() / ink[: h // 2].sum())
+                    bottom = float((ink[h // 2:] * spread).sum() / ink[h // 2:].sum())
+                    self.assertEqual(top < bottom, up, f"top {top:.2f}, bottom {bottom:.2f}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,9 @@
 #include "tools/metronome/MetronomeEngine.h"
+#include "HeapCallCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -58,7 +60,94 @@ std::vector<long> clickStarts(MetronomeEngine& engine, long total, int block)
     }
     return starts;
 }
+
+// Renders `total` samples in blocks whose lengths cycle through `lengths`, and returns the sample index
+// of every onset (the output rising through half the click's level).
+std::vector<long> onsets(MetronomeEngine& engine, long total, const std::vector<int>& lengths, int& heapCalls)
+{
+    std::vector<long> starts;
+    const int longest = *std::max_element(lengths.begin(), lengths.end());
+    juce::AudioBuffer<float> scratch(2, longest);
+    float previous = 0.0f;
+    heapCalls = 0;
+    long done = 0;
+    for (size_t b = 0; done < total; ++b)
+    {
+        const int n = (int)std::min<long>(lengths[b % lengths.size()], total - done);
+        juce::AudioBuffer<float> block(scratch.getArrayOfWritePointers(), 2, n);
+        block.clear();
+        {
+            const HeapCallCounter heap;
+            engine.render(block);
+            heapCalls += heap.calls();
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const float x = block.getSample(0, i);
+            if (x > 0.25f && previous <= 0.25f)
+                starts.push_back(done + i);
+            previous = x;
+        }
+        done += n;
+    }
+    return starts;
+}
 } // namespace
+
+// However many clicks fall into one block, each starts at its own sample: the onsets of the rendered
+// output lie on the ideal grid (the first on the first block's last sample), none is missing, and
+// rendering allocates nothing. Block lengths run from 1 to 8192, fixed and changing from block to
+// block, at the fastest clicks the popup offers (300 BPM in sixteenths) and slower ones.
+TEST(MetronomeEngine, EveryClickSoundsAtItsOwnSampleAtAnyBlockLength)
+{
+    const struct
+    {
+        int bpm;
+        MetronomeEngine::NoteValue noteValue;
+        int clicksPerBeat;
+        double rate;
+    } tempos[] = {
+        {300, MetronomeEngine::sixteenths, 4, 44100.0},
+        {300, MetronomeEngine::triplets, 3, 48000.0},
+        {137, MetronomeEngine::eighths, 2, 96000.0},
+        {40, MetronomeEngine::quarters, 1, 44100.0},
+    };
+    const std::vector<std::vector<int>> blockLengths = {
+        {1}, {7}, {441}, {2205}, {4096}, {6144}, {8192}, {8192, 1, 3000, 17, 4096, 512, 2205, 2206, 6144, 64},
+    };
+    for (const auto& tempo : tempos)
+        for (const auto& lengths : blockLengths)
+        {
+            ClickAssets assets;
+            MetronomeEngine engine(assets.catalogue);
+            engine.setSampleRate(tempo.rate);
+            engine.requestedBpm.store(tempo.bpm);
+            engine.requestedNoteValue.store(tempo.noteValue);
+            engine.startPlaying();
+            const long total = (long)(20.0 * tempo.rate);
+            int heapCalls = 0;
+            const auto starts = onsets(engine, total, lengths, heapCalls);
+
+            const double spacing = 60.0 / (tempo.bpm * tempo.clicksPerBeat) * tempo.rate;
+            // The first click starts on the first block's last sample; the five-point interpolation that
+            // brings it to the host rate delays its rise by two to three samples of the file's rate.
+            const long firstStart = lengths[0] - 1;
+            const long latestRise = firstStart + (long)std::ceil(3.0 * tempo.rate / 44100.0);
+            const long lastIdeal = total - 200; // onsets near the end may not have risen yet
+            const auto expected = (size_t)((double)(lastIdeal - latestRise) / spacing) + 1;
+            const auto where = "block lengths from " + std::to_string(lengths[0]) + " (" +
+                               std::to_string(lengths.size()) + " kinds), " + std::to_string(tempo.bpm) + " BPM, " +
+                               std::to_string(tempo.clicksPerBeat) + " a beat";
+            EXPECT_EQ(heapCalls, 0) << where;
+            ASSERT_GE(starts.size(), expected) << where;
+            ASSERT_FALSE(starts.empty());
+            EXPECT_GE(starts[0], firstStart) << where;
+            EXPECT_LE(starts[0], latestRise) << where;
+            for (size_t k = 0; k < expected; ++k)
+                ASSERT_LE(std::abs((double)(starts[k] - starts[0]) - (double)k * spacing), 1.0)
+                    << where << ", click " << k;
+        }
+}
 
 TEST(MetronomeEngine, ClicksLieOnTheirIdealPlacesForTenMinutes)
 {

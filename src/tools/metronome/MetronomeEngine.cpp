@@ -118,7 +118,10 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
     if (bpm != requestedBpm.load() || noteValue != requestedNoteValue.load() || recompute.load())
+    {
         recomputeSpacing();
+        nextSpacing = decideSpacing();
+    }
 
     beats = juce::jlimit(2, maxBeats, requestedBeats.load());
     if (sound != requestedSound.load())
@@ -130,123 +133,42 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
     if (resetPlayPositions)
     {
         resetPlayPositions = false;
-        clickPlayPosition = accentPlayPosition = 0;
+        clickSounding = accentSounding = false;
     }
 
-    int s = samplesSinceClick.load() + n;
+    // Where the next click starts, counted from this block's first sample. After a start the first
+    // click falls on the block's last sample; a click overdue after a tempo increase on its first.
+    int next = nextSpacing - samplesSinceClick.load();
     if (startNow.exchange(false))
     {
-        s = samplesPerClick + 1;
         fractionAccumulator.store(0.0f);
+        nextSpacing = decideSpacing();
+        next = n - 1;
     }
-    s = std::min(s, samplesPerClick + n);
-    samplesSinceClick.store(s);
+    next = std::max(next, 0);
 
-    bool clickNow = false;
-    if (!clickPending && s > samplesPerClick)
+    // Every click that starts in this block plays at its own sample; between clicks, whatever still
+    // sounds plays on.
+    int done = 0, lastClick = -1;
+    while (next < n)
     {
-        float fraction = fractionAccumulator.load() + samplesPerClickFraction;
-        clickOffset = samplesPerClick - s + n;
-        if (fraction > 1.0f)
-        {
-            fraction -= 1.0f;
-            clickOffset += 1;
-        }
-        fractionAccumulator.store(fraction);
-        if (clickOffset >= n)
-        {
-            clickOffset -= n;
-            clickPending = true;
-        }
-        else
-        {
-            clickNow = true;
-        }
+        playTails(buffer, done, next - done);
+        done = next;
+        startClick();
+        lastClick = next;
+        nextSpacing = decideSpacing();
+        next += nextSpacing;
     }
-    else if (clickPending && s > samplesPerClick)
-    {
-        clickNow = true;
-    }
+    playTails(buffer, done, n - done);
 
-    const auto& current = sounds[(size_t)sound];
-    // What is left of a sound already started, from the block's start for at most `count` samples.
-    const auto playTail = [&](const juce::AudioBuffer<float>& sample, int& position, int count)
-    {
-        if (position != 0)
-            playFrom(sample, position, buffer, 0, std::max(0, std::min(count, sample.getNumSamples() - position)));
-    };
-    if (clickNow)
-    {
-        clickPending = false;
-        const int beat = beatIndex.load();
-        bool accent = accents[(size_t)std::min(beat, maxBeats - 1)].load();
-        bool advance = true;
-        const int m = subdivisionsPerBeat();
-
-        if (trainerEnabled.load())
-        {
-            int clicks = trainerClickCount.load() + 1;
-            if (beat == 0 && clicks < beats)
-                clicks = 0;
-            if (clicks >= m * beats)
-            {
-                trainerBarCount.fetch_add(1);
-                clicks = 0;
-            }
-            trainerClickCount.store(clicks);
-            if (trainerBarCount.load() >= trainerEveryBars.load())
-            {
-                trainerBarCount.store(0);
-                requestedBpm.store(std::min(bpm + trainerIncrease.load(), highestBpm));
-                bpmChangedForUi.store(true);
-                recompute.store(true);
-            }
-        }
-
-        if (m > 1)
-        {
-            auto& count = noteValue == eighths ? eighthCount : noteValue == sixteenths ? sixteenthCount : tripletCount;
-            int position = count.load();
-            if (position >= m)
-                position = 0;
-            if (position != 0)
-                accent = advance = false;
-            count.store(position + 1);
-        }
-
-        publishedBeat.store(beat);
-        int next = advance ? beat + 1 : beat;
-        if (next >= beats)
-            next = 0;
-        beatIndex.store(next);
-
-        // A click that begins while an earlier one still sounds comes on top of the other sound's
-        // tail and cuts its own sound's tail only where it begins.
-        const auto& sample = accent ? current.accentAtHostRate : current.clickAtHostRate;
-        auto& position = accent ? accentPlayPosition : clickPlayPosition;
-        const auto& otherSample = accent ? current.clickAtHostRate : current.accentAtHostRate;
-        auto& otherPosition = accent ? clickPlayPosition : accentPlayPosition;
-        playTail(otherSample, otherPosition, n);
-        playTail(sample, position, clickOffset);
-        position = 0;
-        playFrom(sample, position, buffer, clickOffset, std::min(n - clickOffset, sample.getNumSamples()));
-
-        if (advance)
-        {
-            accentFlag.store(accent);
-            clickFlag.store(!accent);
-        }
-        samplesSinceClick.store(n - clickOffset);
-    }
-    else if (clickPlayPosition == 0 && accentPlayPosition == 0)
+    if (lastClick >= 0)
+        samplesSinceClick.store(n - lastClick);
+    else
+        samplesSinceClick.store(std::min(samplesSinceClick.load() + n, nextSpacing + n));
+    if (lastClick < 0 && !clickSounding && !accentSounding)
     {
         clickFlag.store(false);
         accentFlag.store(false);
-    }
-    else
-    {
-        playTail(current.clickAtHostRate, clickPlayPosition, n);
-        playTail(current.accentAtHostRate, accentPlayPosition, n);
     }
 
     const float target = gainOf(gainDb);
@@ -260,6 +182,101 @@ void MetronomeEngine::render(juce::AudioBuffer<float>& buffer) noexcept
                 buffer.applyGainRamp(ch, 0, n, start, target);
         }
     previousGainDb = gainDb;
+}
+
+int MetronomeEngine::decideSpacing() noexcept
+{
+    // The fractions of a sample carry from click to click, so the mean spacing is exact.
+    float fraction = fractionAccumulator.load() + samplesPerClickFraction;
+    int spacing = samplesPerClick;
+    if (fraction > 1.0f)
+    {
+        fraction -= 1.0f;
+        spacing += 1;
+    }
+    fractionAccumulator.store(fraction);
+    return std::max(spacing, 1);
+}
+
+void MetronomeEngine::playTails(juce::AudioBuffer<float>& buffer, int offset, int count) noexcept
+{
+    if (count <= 0)
+        return;
+    const auto& current = sounds[(size_t)sound];
+    const auto play = [&](const juce::AudioBuffer<float>& sample, int& position, bool& sounding)
+    {
+        if (!sounding)
+            return;
+        const int k = std::max(0, std::min(count, sample.getNumSamples() - position));
+        playFrom(sample, position, buffer, offset, k);
+        if (position >= sample.getNumSamples())
+            sounding = false;
+    };
+    play(current.clickAtHostRate, clickPlayPosition, clickSounding);
+    play(current.accentAtHostRate, accentPlayPosition, accentSounding);
+}
+
+void MetronomeEngine::startClick() noexcept
+{
+    const int beat = beatIndex.load();
+    bool accent = accents[(size_t)std::min(beat, maxBeats - 1)].load();
+    bool advance = true;
+    const int m = subdivisionsPerBeat();
+
+    if (trainerEnabled.load())
+    {
+        int clicks = trainerClickCount.load() + 1;
+        if (beat == 0 && clicks < beats)
+            clicks = 0;
+        if (clicks >= m * beats)
+        {
+            trainerBarCount.fetch_add(1);
+            clicks = 0;
+        }
+        trainerClickCount.store(clicks);
+        if (trainerBarCount.load() >= trainerEveryBars.load())
+        {
+            trainerBarCount.store(0);
+            requestedBpm.store(std::min(bpm + trainerIncrease.load(), highestBpm));
+            bpmChangedForUi.store(true);
+            recompute.store(true);
+        }
+    }
+
+    if (m > 1)
+    {
+        auto& count = noteValue == eighths ? eighthCount : noteValue == sixteenths ? sixteenthCount : tripletCount;
+        int position = count.load();
+        if (position >= m)
+            position = 0;
+        if (position != 0)
+            accent = advance = false;
+        count.store(position + 1);
+    }
+
+    publishedBeat.store(beat);
+    int following = advance ? beat + 1 : beat;
+    if (following >= beats)
+        following = 0;
+    beatIndex.store(following);
+
+    // A click comes on top of the other sound's tail and cuts only its own sound's tail.
+    if (accent)
+    {
+        accentPlayPosition = 0;
+        accentSounding = true;
+    }
+    else
+    {
+        clickPlayPosition = 0;
+        clickSounding = true;
+    }
+
+    if (advance)
+    {
+        accentFlag.store(accent);
+        clickFlag.store(!accent);
+    }
 }
 
 void MetronomeEngine::processTapTempo(const juce::AudioBuffer<float>& buffer) noexcept

@@ -1,7 +1,8 @@
 #pragma once
 // The metronome's sound engine: one of three click sounds (a click and an accent each), placed with
-// sub-sample accuracy carried from block to block, with subdivisions, accents, a speed trainer, tap
-// tempo and a volume ramped linearly across each block. Used only under the standalone wrapper.
+// sub-sample accuracy carried from block to block, every click at its own sample however many fall
+// into one block, with subdivisions, accents, a speed trainer, tap tempo and a volume ramped linearly
+// across each block. Used only under the standalone wrapper.
 //
 // Threads: `render` and `processTapTempo` run on the audio thread and allocate nothing: all three
 // sounds are decoded and resampled beforehand (construction, `setSampleRate`), so a change of sound
@@ -75,8 +76,14 @@ private:
     void recomputeSpacing() noexcept;
     // The bar, trainer and subdivision counters back to a fresh bar.
     void resetCounters() noexcept;
-    void playFrom(const juce::AudioBuffer<float>& sample, int& position, juce::AudioBuffer<float>& buffer, int offset,
-                  int count) noexcept;
+    static void playFrom(const juce::AudioBuffer<float>& sample, int& position, juce::AudioBuffer<float>& buffer,
+                         int offset, int count) noexcept;
+    // The spacing to the click after the one just placed, carrying the fractions of a sample.
+    int decideSpacing() noexcept;
+    // Continues every sound still ringing over `count` samples from `offset`.
+    void playTails(juce::AudioBuffer<float>& buffer, int offset, int count) noexcept;
+    // Counts, accents and starts one click.
+    void startClick() noexcept;
     int subdivisionsPerBeat() const noexcept;
 
     std::array<Sound, numSounds> sounds;
@@ -88,13 +95,13 @@ private:
     int clickPlayPosition = 0, accentPlayPosition = 0;
     int samplesPerClick = 0;
     float samplesPerClickFraction = 0.0f;
-    std::atomic<int> samplesSinceClick{0};
+    std::atomic<int> samplesSinceClick{0}; // from the last click's start to the end of the last block
     std::atomic<float> fractionAccumulator{0.0f};
     float gainDb = 0.0f, previousGainDb = 0.0f;
     std::atomic<int> beatIndex{0}, trainerBarCount{0}, trainerClickCount{0};
     std::atomic<int> eighthCount{0}, sixteenthCount{0}, tripletCount{0};
-    int clickOffset = 0;
-    bool clickPending = false;
+    int nextSpacing = 1; // samples from the last click to the next one
+    bool clickSounding = false, accentSounding = false;
     bool resetPlayPositions = false;
 
     std::array<std::atomic<int>, tapHistorySize> tapHistory{};

@@ -1,5 +1,7 @@
 #include "tools/metronome/MetronomePopups.h"
 
+#include "ui/style/AssetLoaders.h"
+
 using Kind = MetronomePopupCircleTextButton::Kind;
 
 MetronomePopupWindow::MetronomePopupWindow(const tonedial::ProductInfo& productInfo)
@@ -49,7 +51,8 @@ void MetronomePopupWindow::addComponents()
         addAndMakeVisible(*c);
     addChildComponent(pauseButton);
     addChildComponent(volumeSlider);
-    setQuitButton(std::make_unique<PopupQuitButton>());
+    // The same picture button as the tuner's close button.
+    setQuitButton(std::make_unique<QuitButton>(getAssetImage(product, "Delete_button_51x51_png")));
     bpmSlider.setRange(lowestBpm, highestBpm, 0.0);
     bpmSlider.setValue(startBpm, juce::sendNotificationAsync);
     volumeSlider.setRange(lowestGainDb, highestGainDb, 0.0);

@@ -12,6 +12,11 @@ RecorderControls::RecorderControls(const tonedial::ProductInfo& productInfo, Rec
     temporaryRecording.recorder = recorder;
 }
 
+RecorderControls::~RecorderControls()
+{
+    stopTimer();
+}
+
 void RecorderControls::addTo(juce::Component& editor)
 {
     auto names = getSharedTWComponentNames();
@@ -59,18 +64,89 @@ void RecorderControls::addTo(juce::Component& editor)
         confirmDeletePopup.onHidden();
     };
     confirmDeletePopup.onConfirm = [this] { discardRecording(); };
+    // The first tick offers a take left from before, once the editor is on screen.
+    startTimerHz(takeCheckHz);
+}
+
+void RecorderControls::timerCallback()
+{
+    if (!unsavedTakeChecked)
+    {
+        unsavedTakeChecked = true;
+        offerUnsavedTake();
+    }
+    if (auto* recorder = temporaryRecording.recorder; recorder != nullptr && recorder->hasTakeEnded())
+        stopRecording();
+}
+
+bool RecorderControls::offerUnsavedTake()
+{
+    if (temporaryRecording.recorder == nullptr || temporaryRecording.recorder->isRecording() || isNaming())
+        return false;
+    if (!temporaryRecording.isMarkedUnsaved() || !temporaryRecording.claim())
+        return false; // none, or another window of this amp has it
+    const auto seconds = temporaryRecording.recoverUnsavedTake();
+    if (seconds <= 0.0)
+    {
+        temporaryRecording.release();
+        return false;
+    }
+    startRecordingButton.setEnabled(false);
+    openSavePopup();
+    recordingPopup.setError("A take of " + juce::String(seconds, 1) +
+                            " s from before was not saved. Save it now, or discard it.");
+    return true;
+}
+
+juce::String RecorderControls::describeTake(const Recorder::TakeReport& report)
+{
+    if (!report.recorded)
+        return {};
+    const auto kept = juce::String(report.secondsKept(), 1) + " s";
+    const auto played = juce::String(report.secondsPlayed(), 1) + " s";
+    switch (report.ending)
+    {
+    case Recorder::Ending::writeFailed:
+        // What the audio thread handed over but never reached the disk shows as "of" the whole.
+        return "This take was cut short (" + report.writeProblem +
+               "): " + (played != kept ? "only " + kept + " of " + played : kept) + " kept, which can be saved.";
+    case Recorder::Ending::sampleRateChanged:
+        return "The take ended when the sample rate changed: " + kept + " recorded at " +
+               juce::String(juce::roundToInt(report.sampleRate)) + " Hz.";
+    case Recorder::Ending::channelsChanged:
+        return "The take ended when the channel configuration changed: " + kept + " recorded.";
+    case Recorder::Ending::deviceChanged:
+        return "The take ended when the audio device stopped or changed: " + kept + " recorded.";
+    case Recorder::Ending::running:
+    case Recorder::Ending::stopped:
+        break;
+    }
+    if (report.droppedBlocks > 0)
+        return "This take has gaps: " + juce::String(report.droppedBlocks) +
+               " audio blocks could not be written in time.";
+    if (report.framesKept < report.framesPlayed)
+        return "Only " + kept + " of this " + played + " take could be read back from the disk.";
+    return {};
 }
 
 void RecorderControls::startRecording()
 {
     auto* recorder = temporaryRecording.recorder;
+    if (recorder != nullptr && !temporaryRecording.claim())
+    {
+        startRecordingButton.setToggleState(false, juce::dontSendNotification);
+        showMessage("Another window of this amp is recording or has a take to save; finish there first.");
+        return;
+    }
     if (recorder == nullptr || !recorder->start(temporaryRecording.getFile()))
     {
+        temporaryRecording.release();
         startRecordingButton.setToggleState(false, juce::dontSendNotification);
         showMessage("Recording could not start: no audio is running, or the file \"" +
                     temporaryRecording.getFile().getFullPathName() + "\" cannot be written.");
         return;
     }
+    temporaryRecording.markUnsaved();
     startRecordingButton.setEnabled(false);
     startRecordingButton.setVisible(false);
     stopRecordingButton.setEnabled(true);
@@ -89,9 +165,7 @@ void RecorderControls::stopRecording()
     startRecordingButton.setVisible(true);
     stopRecordingButton.setVisible(false);
     recordingIndicator.stopBlinking();
-    if (!report.writtenWhole)
-        recordingPopup.setError("This take has gaps: " + juce::String(report.droppedBlocks) +
-                                " audio blocks could not be written in time.");
+    recordingPopup.setError(describeTake(report));
 }
 
 void RecorderControls::openSavePopup()

@@ -5,8 +5,11 @@
 //
 // States: idle (record shown) -> recording (stop shown, dot blinking) -> naming (save popup, bit 64)
 // -> idle after a save or a confirmed discard. A take that cannot start is reported through
-// onMessage and the controls stay idle; a take that lost blocks is reported when it stops; a save that
-// fails keeps the popup open with the reason and keeps the take.
+// onMessage and the controls stay idle. A take that ends by itself (a failed write, a change of rate,
+// channels or device) is stopped within a quarter of a second as if the stop button had been pressed.
+// The save popup says so whenever a take is not whole: how much of it was kept and why. A save that
+// fails keeps the popup open with the reason and keeps the take. A take left unsaved by an earlier run
+// (a crash, a kill, a quit while recording) is offered in the save popup when the controls start.
 //
 // The shell wires it: addTo(editor) once (standalone only), placeButtons / placePopups from its
 // layout, onSavePopupOpened / onSavePopupClosed to set and clear popup bit 64 and the veil (and to
@@ -17,11 +20,12 @@
 #include "tools/recorder/RecorderWidgets.h"
 #include "tools/recorder/TemporaryRecording.h"
 
-class RecorderControls
+class RecorderControls : private juce::Timer
 {
 public:
     // recorder: the processor's, or null (plug-in use: nothing records).
     RecorderControls(const tonedial::ProductInfo& product, Recorder* recorder);
+    ~RecorderControls() override;
 
     std::function<void()> onSavePopupOpened = [] {};
     std::function<void()> onSavePopupClosed = [] {};
@@ -49,9 +53,18 @@ public:
     void saveRecording(const juce::String& name);
     void discardRecording();
     void openRecordingsFolder();
+    // Opens the save popup for a take that an earlier run left unsaved; false when there is none.
+    bool offerUnsavedTake();
+
+    // What the save popup says about a finished take; empty for a whole one.
+    static juce::String describeTake(const Recorder::TakeReport& report);
 
 private:
     static constexpr int dotBlinkHz = 2;
+    static constexpr int takeCheckHz = 4;
+
+    void timerCallback() override;
+    bool unsavedTakeChecked = false;
 
     void openSavePopup();
     void closeSavePopup();

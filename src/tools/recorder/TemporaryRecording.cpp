@@ -2,6 +2,7 @@
 
 #include "core/folders/UserFolders.h"
 #include "core/settings/SettingsManager.h"
+#include "tools/recorder/WavTake.h"
 
 namespace
 {
@@ -22,10 +23,59 @@ juce::String describe(const juce::File& f)
 } // namespace
 
 TemporaryRecording::TemporaryRecording(const tonedial::ProductInfo& productInfo)
-    : product(productInfo), file(tonedial::folders::productScratchFolder(productInfo.name).getChildFile(fileName))
+    : product(productInfo),
+      file(tonedial::folders::productScratchFolder(productInfo.name).getChildFile(fileName)),
+      unsavedMark(file.withFileExtension("unsaved")),
+      owner("tonedial-take-" + juce::String::toHexString(file.getFullPathName().hashCode64()))
 {
     formatManager.registerBasicFormats();
     file.getParentDirectory().createDirectory();
+}
+
+bool TemporaryRecording::deleteTake()
+{
+    unsavedMark.deleteFile();
+    const bool deleted = file.deleteFile();
+    release();
+    return deleted;
+}
+
+bool TemporaryRecording::claim()
+{
+    if (!claimed)
+        claimed = owner.enter(0);
+    return claimed;
+}
+
+void TemporaryRecording::release()
+{
+    if (claimed)
+        owner.exit();
+    claimed = false;
+}
+
+void TemporaryRecording::markUnsaved()
+{
+    unsavedMark.replaceWithText("a take not yet saved or discarded\n");
+}
+
+bool TemporaryRecording::isMarkedUnsaved() const
+{
+    return unsavedMark.existsAsFile();
+}
+
+double TemporaryRecording::recoverUnsavedTake()
+{
+    if (!isMarkedUnsaved())
+        return 0.0;
+    const auto frames = wavtake::repair(file);
+    const auto layout = wavtake::inspect(file);
+    if (frames <= 0 || !layout.valid)
+    {
+        deleteTake();
+        return 0.0;
+    }
+    return (double)frames / layout.sampleRate;
 }
 
 juce::String TemporaryRecording::sanitiseName(const juce::String& name)
@@ -108,6 +158,8 @@ TemporaryRecording::SaveResult TemporaryRecording::saveAs(const juce::String& na
     }
     result.saved = true;
     result.file = target;
+    unsavedMark.deleteFile();
+    release();
     return result;
 }
 
@@ -116,17 +168,19 @@ juce::String TemporaryRecording::writeWav(const juce::File& partial) const
     juce::FileInputStream in(file);
     if (!in.openedOk())
         return "Could not read the recording: " + in.getStatus().getErrorMessage();
-    juce::FileOutputStream out(partial);
-    if (!out.openedOk())
-        return "Could not write " + describe(partial) + ": " + out.getStatus().getErrorMessage();
     const auto expected = in.getTotalLength();
-    const auto copied = out.writeFromInputStream(in, -1);
-    out.flush();
-    if (copied != expected || out.getStatus().failed())
     {
-        const auto reason = out.getStatus().failed() ? out.getStatus().getErrorMessage() : "the disk may be full";
-        return "Could not write the whole recording (" + reason + ").";
+        juce::FileOutputStream out(partial);
+        if (!out.openedOk())
+            return "Could not write " + describe(partial) + ": " + out.getStatus().getErrorMessage();
+        out.writeFromInputStream(in, -1);
+        out.flush();
+        if (out.getStatus().failed())
+            return "Could not write the whole recording (" + out.getStatus().getErrorMessage() + ").";
     }
+    // A stream's last buffer can fall short on a full disk without an error: the size on disk decides.
+    if (partial.getSize() != expected)
+        return "Could not write the whole recording (the disk may be full).";
     return {};
 }
 
@@ -160,12 +214,16 @@ juce::String TemporaryRecording::writeOgg(const juce::File& partial) const
                 return "Could not encode the recording.";
         }
     }
-    juce::FileOutputStream out(partial);
-    if (!out.openedOk())
-        return "Could not write " + describe(partial) + ": " + out.getStatus().getErrorMessage();
-    const bool written = out.write(encoded.getData(), encoded.getSize());
-    out.flush();
-    if (!written || out.getStatus().failed())
-        return "Could not write the whole recording (" + out.getStatus().getErrorMessage() + ").";
+    {
+        juce::FileOutputStream out(partial);
+        if (!out.openedOk())
+            return "Could not write " + describe(partial) + ": " + out.getStatus().getErrorMessage();
+        const bool written = out.write(encoded.getData(), encoded.getSize());
+        out.flush();
+        if (!written || out.getStatus().failed())
+            return "Could not write the whole recording (" + out.getStatus().getErrorMessage() + ").";
+    }
+    if (partial.getSize() != (juce::int64)encoded.getSize())
+        return "Could not write the whole recording (the disk may be full).";
     return {};
 }

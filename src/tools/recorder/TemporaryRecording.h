@@ -8,7 +8,8 @@
 // first (separators, "..", and characters file systems refuse become "_"), so it always names a file
 // inside the recordings folder. The file is written under a hidden partial name and renamed only
 // once it is complete, so a failed save (unwritable folder, full disk) leaves nothing behind, keeps
-// the take and says why.
+// the take and says why. A take that could not be read in full is never saved as if it were whole:
+// what is saved is what a reader finds in it.
 //
 // Message thread only; saving blocks it for the time of the copy or conversion.
 #include "core/product/ProductInfo.h"
@@ -38,7 +39,21 @@ public:
     juce::File recordingsFolder() const;
     SaveResult saveAs(const juce::String& name);
     // Discards the take.
-    bool deleteTake() { return file.deleteFile(); }
+    bool deleteTake();
+
+    // A take counts as unsaved from its start until it is saved or discarded; the mark is a file
+    // beside it, so that it survives the program's end, however that comes.
+    void markUnsaved();
+    bool isMarkedUnsaved() const;
+    // For a take left unsaved by an earlier run: makes its header say all it holds and returns its
+    // length in seconds; 0 (and nothing left behind) when there is none or it holds nothing.
+    double recoverUnsavedTake();
+
+    // One running amp of a product at a time owns the take, from its start until it is saved or
+    // discarded, so that a second window of the same amp neither overwrites it nor offers it too.
+    // False while another process owns it.
+    bool claim();
+    void release();
 
     // The name as a safe file name without extension; never empty.
     static juce::String sanitiseName(const juce::String& name);
@@ -52,4 +67,7 @@ private:
     const tonedial::ProductInfo& product;
     mutable juce::AudioFormatManager formatManager; // creating a reader is not const in JUCE
     juce::File file;
+    juce::File unsavedMark;
+    juce::InterProcessLock owner;
+    bool claimed = false;
 };

@@ -41,6 +41,9 @@ juce::Image half(const juce::Image& strip, int which)
     return strip.getClippedImage({0, which * h, strip.getWidth(), h});
 }
 
+// The value, its editor's text and its editor's highlighted text share one colour.
+const juce::Colour tunerText(178, 166, 145);
+
 const ComponentTexts muteTexts{"Mute", "Mutes audio", "Mutes the audio while tuning the instrument"};
 const ComponentTexts pitchTexts{"Tuner Pitch", "Tuner Pitch value", "Set referefence pitch for the tuner."};
 } // namespace
@@ -88,21 +91,15 @@ TunerComponent::TunerComponent(const tonedial::ProductInfo& product)
     referenceSlider.setSliderSnapsToMousePosition(false);
     referenceSlider.setRange(lowestReference, highestReference, 1.0);
     referenceSlider.setValue(referencePitch, juce::dontSendNotification);
-    referenceSlider.valueLabel.setColour(juce::Label::textColourId, juce::Colour(178, 166, 145));
-    referenceSlider.valueLabel.setEditable(false, true);
-    referenceSlider.valueLabel.addListener(this);
-    referenceSlider.onDoubleClick = [this]
-    {
-        auto& label = referenceSlider.valueLabel;
-        label.showEditor();
-        if (auto* editor = label.getCurrentTextEditor())
-        {
-            editor->setName("pitchValueEditor");
-            editor->setInputRestrictions(3, "0123456789");
-            editor->setText(label.getText().upToFirstOccurrenceOf(" ", false, false), true);
-            editor->selectAll();
-        }
-    };
+    auto& label = referenceSlider.valueLabel;
+    label.setColour(juce::Label::textColourId, tunerText);
+    // The number is part of the slider: a drag on it moves the pitch, a double-click on it reaches the
+    // slider, which opens the number's editor below. The editor itself, a child of the label, still
+    // takes its clicks.
+    label.setEditable(false, false);
+    label.setInterceptsMouseClicks(false, true);
+    label.addListener(this);
+    referenceSlider.onDoubleClick = [this] { editReferencePitch(); };
     referenceSlider.onValueChange = [this]
     {
         showValueText();
@@ -111,6 +108,25 @@ TunerComponent::TunerComponent(const tonedial::ProductInfo& product)
     };
     muteButton.onClick = [this] { onMuteChanged(muteButton.getToggleState()); };
     showValueText();
+}
+
+void TunerComponent::editReferencePitch()
+{
+    auto& label = referenceSlider.valueLabel;
+    label.showEditor();
+    auto* editor = label.getCurrentTextEditor();
+    if (editor == nullptr)
+        return;
+    editor->setName("pitchValueEditor");
+    editor->setInputRestrictions(3, "0123456789");
+    editor->setColour(juce::TextEditor::highlightColourId, tunerText.withAlpha(0.1f));
+    editor->setColour(juce::TextEditor::textColourId, tunerText);
+    editor->setColour(juce::TextEditor::highlightedTextColourId, tunerText);
+    editor->repaint();
+    // Without a change message: the label would take one, arriving while the editor has no focus yet,
+    // as the end of the edit, and the editor's own echo of it could undo the first keys typed.
+    editor->setText(label.getText().upToFirstOccurrenceOf(" ", false, false), false);
+    editor->selectAll();
 }
 
 TunerComponent::~TunerComponent()
@@ -277,5 +293,15 @@ TunerPopupWindow::TunerPopupWindow(const tonedial::ProductInfo& info)
     : PopupWrapper(info, std::make_unique<TunerComponent>(info)), tuner(static_cast<TunerComponent&>(getContent()))
 {
     setName("TunerPopup");
-    setPlacement({0.317f, 0.03f, -1.6f, 0.5f});
+    setPlacement({contentHeight, quitSize, quitOffsetX, quitOffsetY, false});
+}
+
+void TunerPopupWindow::placePopup()
+{
+    const auto b = getFloatBounds();
+    const float side = b.getWidth() * quitSize;
+    // The offset would put half of the close button beyond the popup's right edge, where no click
+    // reaches it: it keeps its size and height and moves in just far enough to be clickable whole.
+    const float x = std::min(b.getRight() + side * quitOffsetX, b.getRight() - side);
+    getQuitButton().setBoundsFloat(x, b.getY() + side * quitOffsetY, side, side);
 }

@@ -62,6 +62,8 @@ private:
     };
 
     void labelTextChanged(juce::Label* label) override;
+    // The double-click editor of the reference pitch: at most three digits.
+    void editReferencePitch();
     void showValueText();
     void drawDiode(juce::Graphics& g, int index, float intensity) const;
 
@@ -84,11 +86,19 @@ private:
     int noPitchTicks = 0;
 };
 
+// The tuner in a popup without a panel of its own: the tuner's face below a thin strip, and the close
+// button at the popup's top-right corner.
 class TunerPopupWindow : public PopupWrapper
 {
 public:
+    static constexpr float contentHeight = 0.3017f;                   // of the popup's width
+    static constexpr float quitSize = 0.038f;                         // of the popup's width
+    static constexpr float quitOffsetX = -0.5f, quitOffsetY = 0.018f; // in close-button sides
+
     explicit TunerPopupWindow(const tonedial::ProductInfo& product);
     TunerComponent& getTuner() noexcept { return tuner; }
+
+    void placePopup() override;
 
 private:
     TunerComponent& tuner;

@@ -131,6 +131,8 @@ void PopupWrapper::placePopup()
 
 void PopupWrapper::paint(juce::Graphics& g)
 {
+    if (!placement.drawPanel)
+        return;
     const auto b = getFloatBounds();
     const float m = b.getHeight() * marginRatio;
     const auto panel = b.reduced(m);

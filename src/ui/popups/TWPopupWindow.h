@@ -79,6 +79,7 @@ public:
         float quitSize = 0.06f;
         float quitOffsetX = 0.5f;
         float quitOffsetY = 0.18f;
+        bool drawPanel = true; // off: only the content and the close button show
     };
 
     PopupWrapper(const tonedial::ProductInfo& product, std::unique_ptr<FloatPrecisionComponent> content);

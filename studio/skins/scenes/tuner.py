@@ -239,10 +239,11 @@ def mute_button(face):
 
 
 def small_arrow(up, state, size=22):
-    """Fine-tune buttons: a chevron in the print colour; hover brighter, down pressed in."""
+    """Fine-tune buttons: a chevron in the print colour, pointing up or down; hover brighter, down
+    pressed in. The image's y grows downwards, so an up chevron's arms fall away from a tip above."""
     canvas = new_canvas(size, size)
     v = Region(canvas, (0, 0, size, size), (size / 2, size / 2))
-    y = v.y if up else -v.y
+    y = -v.y if up else v.y
     chevron = coverage(abs(abs(v.x) * 0.8 + y * 0.9 - 0.5) - 1.4) * coverage(abs(v.x) - 6.5)
     level = {"normal": 0.6, "hover": 1.2, "down": 0.35}[state]
     canvas += channels(chevron * level) * PRINT_LINEAR
@@ -303,7 +304,7 @@ def jobs():
     for direction in ("up", "down"):
         for state in ("normal", "hover", "down"):
             listed.append(Job(f"finetune_{direction}_{state}.png", "images",
-                              lambda d=direction, s=state: small_arrow(d == "up", s)))
+                              lambda d=direction, s=state: small_arrow(d == "up", s), shared=False))
     return listed
 
 

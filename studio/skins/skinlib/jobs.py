@@ -20,6 +20,7 @@ class Job:
     file_name: str            # as it goes into the catalogue, e.g. "PedalLampOn.png"
     group: str                # "images" or the film strip's name
     draw: Callable[[], np.ndarray]  # returns sRGB floats (RGB or RGBA) at one pixel a unit
+    shared: bool = True       # draws from the scene's shared render (made by its prepare())
 
 
 def canvas_crop(canvas, rect):

@@ -82,6 +82,12 @@ void BackgroundProgram::stop()
     }
 }
 
+void BackgroundProgram::signal(int signalNumber)
+{
+    if (pid > 0)
+        kill(pid, signalNumber);
+}
+
 bool BackgroundProgram::isRunning() const
 {
     return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0;

@@ -24,6 +24,8 @@ public:
 
     bool isRunning() const;
     void stop();
+    // Sends the signal (SIGTERM, SIGKILL, ...) and nothing more.
+    void signal(int signalNumber);
     // Waits up to `milliseconds` for the program to end by itself.
     bool waitForExit(int milliseconds);
 

@@ -77,6 +77,28 @@ struct KelvorScreen
         return {at(x + 0.505f * w, y + 0.2f * h), at(x + 0.5f * w - 0.5f * gap - 0.5f * square, y + 0.82f * h)};
     }
 
+    // The tuner popup: the editor's placement (0.957 of the width, 0.317 of that high, centred), the
+    // face in its bottom 0.3017 of the width, the reference control and the close button on it.
+    struct Tuner
+    {
+        Rectangle referenceNumber; // the "440 Hz"
+        juce::Point<int> up, down, close;
+    };
+    Tuner tuner() const
+    {
+        const float t = 0.957f * W, th = 0.317f * t, x = (W - t) / 2, y = (H - th) / 2;
+        const float ch = 0.3017f * t, cy = y + th - ch;
+        const float sx = x + 0.13f * t, sy = cy + 0.805f * ch, sh = 0.078f * ch, sw = 3.8f * sh;
+        const float a = 0.75f * sh, b = 0.48889f * a, g = 0.4f * a, f = 0.617f * sh;
+        const float lx = sx + 0.1f * f, lw = sw - g - b - g - 0.1f * f, ly = sy + 0.56f * sh - 0.5f * f;
+        const auto topLeft = at(lx, ly);
+        const float s = 0.038f * t;
+        return {{topLeft.x, topLeft.y, juce::roundToInt(lw), juce::roundToInt(f)},
+                at(sx + sw - g - b / 2, sy + 0.5f * sh - 0.25f * a),
+                at(sx + sw - g - b / 2, sy + 0.5f * sh + 0.25f * a),
+                at(x + t - s / 2, y + 0.018f * s + s / 2)};
+    }
+
     struct Recorder
     {
         juce::Point<int> fileName, dontSave, cancelDiscard;

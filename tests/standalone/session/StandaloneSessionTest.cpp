@@ -138,7 +138,7 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     for (int attempt = 0; attempt < 50 && !connected; ++attempt, juce::Thread::sleep(100))
     {
         juce::ChildProcess connect;
-        connected = connect.start(juce::StringArray{"jack_connect", "tonedial-sine:output1", "Tonedial:in_1"}) &&
+        connected = connect.start(juce::StringArray{"jack_connect", "tonedial-sine:output1", "Tonedial Kelvor:in_1"}) &&
                     connect.waitForProcessToFinish(5000) && connect.getExitCode() == 0;
     }
     ASSERT_TRUE(connected) << "the sine could not be connected to the amp";
@@ -157,7 +157,7 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     // The application's own output while the take runs: the amp with the metronome mixed in.
     const auto output = session.getHome().getChildFile("output.wav");
     auto& capture = session.start(
-        {"jack_rec", "-f", output.getFullPathName(), "-d", juce::String(takeSeconds + 1), "Tonedial:out_1"});
+        {"jack_rec", "-f", output.getFullPathName(), "-d", juce::String(takeSeconds + 1), "Tonedial Kelvor:out_1"});
     // R starts a take from the keyboard; the record button ends it.
     session.focus(window);
     session.keys("r");
