@@ -26,6 +26,8 @@ foreach(module ${TONEDIAL_JUCE_MODULES})
     list(APPEND sources "${TONEDIAL_JUCE_MODULES_DIR}/${module}/${module}.cpp")
 endforeach()
 
+# The JACK client takes the running product's name (src/core/audio/JackClientName.h), not one fixed here.
+list(APPEND sources "${PROJECT_SOURCE_DIR}/src/core/audio/JackClientName.cpp")
 add_library(tonedial_juce STATIC ${sources})
 
 set(TONEDIAL_JUCE_DEFINITIONS
@@ -37,7 +39,6 @@ set(TONEDIAL_JUCE_DEFINITIONS
     JUCE_WEB_BROWSER=0
     JUCE_ALSA=${TONEDIAL_JUCE_LINUX_AUDIO}
     JUCE_JACK=${TONEDIAL_JUCE_LINUX_AUDIO}
-    JUCE_JACK_CLIENT_NAME="Tonedial"
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_PLUGINHOST_VST3=1
@@ -57,6 +58,10 @@ target_include_directories(tonedial_juce SYSTEM PUBLIC
     "${TONEDIAL_JUCE_MODULES_DIR}"
     "${TONEDIAL_JUCE_MODULES_DIR}/juce_audio_processors/format_types/VST3_SDK")
 target_compile_options(tonedial_juce PRIVATE -w)
+# Only JUCE's own units ask for the client's name; the header declares the function they call.
+set_source_files_properties(${TONEDIAL_JUCE_MODULES_DIR}/juce_audio_devices/juce_audio_devices.cpp PROPERTIES
+    COMPILE_OPTIONS "-include;${PROJECT_SOURCE_DIR}/src/core/audio/JackClientName.h"
+    COMPILE_DEFINITIONS "JUCE_JACK_CLIENT_NAME=tonedialJackClientName()")
 target_link_libraries(tonedial_juce PUBLIC ${TONEDIAL_JUCE_SYSTEM_LIBRARIES} Threads::Threads
                       ${TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS})
 if(WIN32)

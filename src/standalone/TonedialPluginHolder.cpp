@@ -1,5 +1,6 @@
 #include "standalone/TonedialPluginHolder.h"
 
+#include "core/audio/JackClientName.h"
 #include "core/folders/UserFolders.h"
 #include "processor/TarnwellProcessorBase.h"
 
@@ -36,7 +37,7 @@ TonedialPluginHolder::TonedialPluginHolder(Factory factory)
     if (processor == nullptr)
         return;
     productName = processor->getName();
-    deviceManager.setJackClientName(productName);
+    tonedialSetJackClientName(productName.toRawUTF8()); // before the first device opens
     settings = openSettings(productName);
 
     // Feedback protection: muted on the first start, then as the user left it.

@@ -8,7 +8,6 @@
 // howl. A take that is running when the device stops or changes ends there, at its own rate.
 //
 // Message thread, except the device callback (audio thread), which only reads the mute flag.
-#include "standalone/ProductDeviceManager.h"
 #include "ui/devices/StandaloneHolder.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -59,7 +58,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::String productName;
     std::unique_ptr<juce::PropertiesFile> settings;
-    ProductDeviceManager deviceManager;
+    juce::AudioDeviceManager deviceManager;
     juce::AudioProcessorPlayer player;
     juce::Value muteInput;
     std::atomic<bool> inputMuted{true};
