@@ -81,7 +81,7 @@ std::vector<std::unique_ptr<juce::RangedAudioParameter>> MaxonDelayProcessor::ge
 {
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
     const auto label = [](const char* text) { return juce::AudioParameterFloatAttributes().withLabel(text); };
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::on, "Delay On", delayOnDefault));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::on, "Delay On", delayOnDefault));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(delayIds::time, "Delay Time",
                                                                steppedRange(30.0f, 910.0f, 5.0f), 340.0f, label("ms")));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(delayIds::feedback, "Delay Feedback",
@@ -90,8 +90,8 @@ std::vector<std::unique_ptr<juce::RangedAudioParameter>> MaxonDelayProcessor::ge
                                                                steppedRange(0.0f, 100.0f, 1.0f), 35.0f));
     list.push_back(
         std::make_unique<juce::AudioParameterChoice>(delayIds::note, "Delay Note", getNoteNames(), defaultNoteIndex));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::sync, "Delay Sync", false));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::pingPong, "Delay Ping-Pong", true));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::sync, "Delay Sync", false));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::pingPong, "Delay Ping-Pong", true));
     return list;
 }
 
@@ -152,13 +152,13 @@ MaxonDelayProcessor::MaxonDelayProcessor(juce::AudioProcessorValueTreeState& hos
     pingPongOffset = FloatSource::bind(devState, delayIds::pingPongOffset);
     pingPongRightOffset = FloatSource::bind(devState, delayIds::pingPongRightOffset);
 
-    onParameter = find<juce::AudioParameterBool>(hostState, delayIds::on);
+    onParameter = find<tonedial::ToggleParameter>(hostState, delayIds::on);
     time = FloatSource::bind(hostState, delayIds::time);
     feedback = FloatSource::bind(hostState, delayIds::feedback);
     level = FloatSource::bind(hostState, delayIds::level);
     noteParameter = find<juce::AudioParameterChoice>(hostState, delayIds::note);
-    syncParameter = find<juce::AudioParameterBool>(hostState, delayIds::sync);
-    pingPongParameter = find<juce::AudioParameterBool>(hostState, delayIds::pingPong);
+    syncParameter = find<tonedial::ToggleParameter>(hostState, delayIds::sync);
+    pingPongParameter = find<tonedial::ToggleParameter>(hostState, delayIds::pingPong);
     allParametersFound = onParameter != nullptr && time.parameter != nullptr && feedback.parameter != nullptr &&
                          level.parameter != nullptr && noteParameter != nullptr && syncParameter != nullptr &&
                          pingPongParameter != nullptr;
