@@ -2,12 +2,14 @@
 // (IComponent::getState and setState) and the controller's copy of it (IEditController::setComponentState).
 
 #include "TestSignals.h"
+#include "Watchdog.h"
 
 #if defined(TONEDIAL_KELVOR_BUNDLE) || defined(TONEDIAL_QLX_BUNDLE) || defined(TONEDIAL_OSTREL_BUNDLE)
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -130,6 +132,83 @@ TEST_P(ProductState, EveryParameterComesBackThroughTheComponentAndController)
             EXPECT_NEAR(after[static_cast<size_t>(i)], before[static_cast<size_t>(i)], 1.0e-6f)
                 << list[i]->getName(64).toStdString() << ", seed " << seed;
     }
+}
+
+bool playsFinitelyAndBounded(HostedPlugin& plugin)
+{
+    const auto output = plugin.process(sine(plugin.inputChannels(), 4 * block, 110.0, rate, 0.3f));
+    for (int channel = 0; channel < output.getNumChannels(); ++channel)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            if (!std::isfinite(output.getSample(channel, i)) || std::abs(output.getSample(channel, i)) > 100.0f)
+                return false;
+    return true;
+}
+
+// The component's block with the plug-in's own document replaced, the wrapper's trailer kept.
+juce::MemoryBlock withDocument(const juce::MemoryBlock& component, const juce::XmlElement& document)
+{
+    constexpr size_t headerBytes = 8;
+    const auto textBytes =
+        static_cast<size_t>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(component.getData()) + 4)) + 1;
+    juce::MemoryBlock damaged;
+    juce::AudioProcessor::copyXmlToBinary(document, damaged);
+    if (headerBytes + textBytes < component.getSize())
+        damaged.append(static_cast<const char*>(component.getData()) + headerBytes + textBytes,
+                       component.getSize() - headerBytes - textBytes);
+    return damaged;
+}
+
+TEST_P(ProductState, ADamagedComponentStateNeitherHangsNorStopsThePlugInPlaying)
+{
+    auto plugin = loadOrFail(juce::File(GetParam().path), rate, block);
+    ASSERT_NE(plugin, nullptr);
+    plugin->prepare(rate, block);
+    const auto good = plugin->componentState();
+    const auto document = juce::AudioProcessor::getXmlFromBinary(good.getData(), static_cast<int>(good.getSize()));
+    ASSERT_NE(document, nullptr);
+
+    std::vector<std::pair<std::string, juce::MemoryBlock>> damaged;
+    int index = 0;
+    for (auto* filter : document->getChildByName("FILTERGRAPH")->getChildWithTagNameIterator("FILTER"))
+    {
+        juce::ignoreUnused(filter);
+        for (const char* text : {"", "-1.", "12.AAAA", "99999999.QUJD"})
+        {
+            juce::XmlElement copy(*document);
+            auto* state = copy.getChildByName("FILTERGRAPH")->getChildElement(index)->getChildByName("STATE");
+            state->deleteAllTextElements();
+            state->addTextElement(text);
+            damaged.emplace_back("module " + std::to_string(index) + " state \"" + text + "\"",
+                                 withDocument(good, copy));
+        }
+        ++index;
+    }
+    for (const size_t cut : {size_t{0}, size_t{3}, size_t{8}, good.getSize() / 2, good.getSize() - 1})
+        damaged.emplace_back("cut to " + std::to_string(cut) + " bytes", juce::MemoryBlock(good.getData(), cut));
+    juce::Random random(5);
+    for (int n = 0; n < 8; ++n)
+    {
+        auto bytes = good;
+        for (int flips = 0; flips < 1 + n * 4; ++flips)
+            bytes[static_cast<size_t>(random.nextInt(static_cast<int>(bytes.getSize())))] =
+                static_cast<char>(random.nextInt(256));
+        damaged.emplace_back("bytes changed (" + std::to_string(n) + ")", bytes);
+    }
+    juce::MemoryBlock noise(5000);
+    random.fillBitsRandomly(noise.getData(), noise.getSize());
+    damaged.emplace_back("random bytes", noise);
+
+    for (const auto& [what, bytes] : damaged)
+    {
+        {
+            const Watchdog watchdog(std::chrono::seconds(10),
+                                    std::string(GetParam().name) + ": IComponent::setState with " + what);
+            plugin->setComponentState(bytes);
+        }
+        EXPECT_TRUE(playsFinitelyAndBounded(*plugin)) << what;
+    }
+    plugin->setComponentState(good);
+    EXPECT_TRUE(playsFinitelyAndBounded(*plugin));
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, ProductState, ::testing::ValuesIn(bundles),

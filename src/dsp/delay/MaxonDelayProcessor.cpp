@@ -2,6 +2,9 @@
 
 #include "dsp/delay/MaxonDelayEditor.h"
 
+#include "core/modules/ModuleSetting.h"
+#include "core/xml/Utf8.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -58,23 +61,6 @@ juce::NormalisableRange<float> steppedRange(float start, float end, float interv
 
 // Restores a damaged developer tree value by value: the default for what is not finite, the nearer
 // limit for what lies outside the range.
-void repairValues(juce::ValueTree& tree, juce::AudioProcessorValueTreeState& layout)
-{
-    static const juce::Identifier idProperty("id"), valueProperty("value");
-    for (auto child : tree)
-    {
-        auto* parameter = layout.getParameter(child[idProperty].toString());
-        if (parameter == nullptr || !child.hasProperty(valueProperty))
-            continue;
-        const auto& range = parameter->getNormalisableRange();
-        const auto value = static_cast<double>(child[valueProperty]);
-        const auto repaired =
-            std::isfinite(value) ? juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value)
-                                 : static_cast<double>(defaultOf(*parameter));
-        if (repaired != value) // NaN included
-            child.setProperty(valueProperty, repaired, nullptr);
-    }
-}
 } // namespace
 
 std::vector<std::unique_ptr<juce::RangedAudioParameter>> MaxonDelayProcessor::getParameters(bool delayOnDefault)
@@ -343,13 +329,13 @@ void MaxonDelayProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void MaxonDelayProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (data == nullptr || sizeInBytes <= 0 || !tonedial::isReadableXmlText(data, sizeInBytes))
+        return; // JUCE's reader is not safe on such bytes
     const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
     auto restored = juce::ValueTree::fromXml(text);
     if (!restored.isValid() || restored.getType() != devState.state.getType())
         return;
-    repairValues(restored, devState);
+    keepCurrentWhereDamaged(restored, devState);
     devState.replaceState(restored);
 }
 } // namespace tw
