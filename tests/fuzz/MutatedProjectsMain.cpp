@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr int defaultIterations = 40; // each restores twice, building the saved modules anew: about 0.5 s
+constexpr int defaultIterations = 150; // each restores twice, building the saved modules anew
 
 // A project as a user leaves it: every parameter moved, a custom impulse response chosen.
 juce::MemoryBlock workedProject(TonedialProcessorBase& processor, fuzz::Random& random)
