@@ -155,12 +155,12 @@ void mutateTree(juce::XmlElement& root, Random& random, const std::function<void
     }
     case 7:
     {
-        // Nesting deeper than any document the products write, now and then deep enough to overflow
-        // a reader that recursed once an element.
+        // Nesting far deeper than any document the products write. (Not so deep that JUCE's own
+        // recursive writer, which makes the input here, runs out of stack under the sanitizers.)
         if (holdsText(e))
             break;
         auto* outer = new juce::XmlElement("a");
-        for (int depth = chance(random, 0.1) ? 30000 : 1 + below(random, 300); --depth > 0;)
+        for (int depth = chance(random, 0.1) ? 3000 : 1 + below(random, 300); --depth > 0;)
         {
             auto* wrapper = new juce::XmlElement("a");
             wrapper->addChildElement(outer);
