@@ -65,8 +65,8 @@ void TarnwellProcessorModuleBase::setStateInformation(const void* data, int size
     const auto text = readable ? juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes) : juce::String();
     const auto restored = juce::ValueTree::fromXml(text);
     // Every property the restored tree lacks is removed, and each removal reaches the module's
-    // valueTreePropertyChanged, which applies the module's default without writing it back: a listener
-    // that wrote it back would have JUCE remove it again, for ever.
+    // valueTreePropertyChanged, which leaves that setting as it was and writes nothing back: a listener
+    // that put the property back would have JUCE remove it again, for ever.
     moduleState.copyPropertiesAndChildrenFrom(restored, nullptr);
 }
 
