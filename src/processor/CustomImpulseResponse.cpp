@@ -17,14 +17,17 @@ bool allFinite(const juce::AudioBuffer<float>& buffer)
 }
 
 // JUCE's WAV and AIFF readers copy whole frames through a buffer of 5760 bytes and never advance
-// when one frame is larger, so a header claiming thousands of channels would hang the reader. Real
-// impulse responses have a few channels of at most 64 bits.
+// when one frame is larger, so a header claiming thousands of channels would hang the reader; and the
+// AIFF reader divides by the bytes of a frame, which a header of fewer than 8 bits makes 0. Real
+// impulse responses have a few channels of 8 to 64 bits.
 constexpr unsigned int mostFileChannels = 64;
+constexpr unsigned int fewestBitsPerSample = 8;
 constexpr unsigned int mostBitsPerSample = 64;
 
 bool hasPlausibleFrames(const juce::AudioFormatReader& reader, unsigned int mostChannels)
 {
-    return reader.numChannels >= 1 && reader.numChannels <= mostChannels && reader.bitsPerSample <= mostBitsPerSample;
+    return reader.numChannels >= 1 && reader.numChannels <= mostChannels &&
+           reader.bitsPerSample >= fewestBitsPerSample && reader.bitsPerSample <= mostBitsPerSample;
 }
 } // namespace
 
