@@ -1,5 +1,7 @@
 #include "processor/CustomImpulseResponse.h"
 
+#include "core/xml/Base64Block.h"
+
 namespace
 {
 bool allFinite(const juce::AudioBuffer<float>& buffer)
@@ -15,27 +17,19 @@ bool allFinite(const juce::AudioBuffer<float>& buffer)
 }
 
 // JUCE's WAV and AIFF readers copy whole frames through a buffer of 5760 bytes and never advance
-// when one frame is larger, so a header claiming thousands of channels would hang the reader. Real
-// impulse responses have a few channels of at most 64 bits.
+// when one frame is larger, so a header claiming thousands of channels would hang the reader; and the
+// AIFF reader divides by the bytes of a frame, which a header of fewer than 8 bits makes 0. Real
+// impulse responses have a few channels of 8 to 64 bits.
 constexpr unsigned int mostFileChannels = 64;
+constexpr unsigned int fewestBitsPerSample = 8;
 constexpr unsigned int mostBitsPerSample = 64;
 
 bool hasPlausibleFrames(const juce::AudioFormatReader& reader, unsigned int mostChannels)
 {
-    return reader.numChannels >= 1 && reader.numChannels <= mostChannels && reader.bitsPerSample <= mostBitsPerSample;
+    return reader.numChannels >= 1 && reader.numChannels <= mostChannels &&
+           reader.bitsPerSample >= fewestBitsPerSample && reader.bitsPerSample <= mostBitsPerSample;
 }
 } // namespace
-
-bool base64CountIsPlausible(const juce::String& text)
-{
-    const auto dot = text.indexOfChar('.');
-    if (dot <= 0)
-        return false;
-    const auto count = text.substring(0, dot).getLargeIntValue();
-    const auto payloadChars = (juce::int64)(text.length() - dot - 1);
-    // Six bits a character: the payload can hold at most this many bytes.
-    return count >= 0 && count <= payloadChars * 6 / 8 + 1;
-}
 
 bool CustomImpulseResponse::load(const juce::String& filePath, juce::AudioFormatManager& formats,
                                  CustomIrErrors& errors)
@@ -112,26 +106,30 @@ juce::String CustomImpulseResponse::encode(const juce::AudioBuffer<float>& buffe
 juce::AudioBuffer<float> CustomImpulseResponse::decode(const juce::String& text, double targetRate)
 {
     juce::AudioBuffer<float> result;
-    if (text.isEmpty() || !base64CountIsPlausible(text))
+    if (text.isEmpty() || !isPlausibleRate(targetRate))
         return result;
-    juce::MemoryBlock bytes;
-    if (!bytes.fromBase64Encoding(text))
+    auto bytes = tonedial::decodeBase64Block(text, mostStoredBytes);
+    if (!bytes.has_value())
         return result;
 
+    const auto storedBytes = bytes->getSize();
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatReader> reader(
-        wav.createReaderFor(new juce::MemoryInputStream(bytes, false), true));
+        wav.createReaderFor(new juce::MemoryInputStream(std::move(*bytes)), true));
     constexpr unsigned int mostStoredChannels = 2;
     if (reader == nullptr || !isPlausibleRate(reader->sampleRate) || !hasPlausibleFrames(*reader, mostStoredChannels) ||
         reader->lengthInSamples <= 0 || (double)reader->lengthInSamples / reader->sampleRate > longestSeconds)
         return result;
+    // A header may claim more frames than the bytes hold: what is read is never more than what is there.
+    const auto bytesPerFrame = (juce::int64)reader->numChannels * std::max(1u, reader->bitsPerSample / 8);
+    const auto frames = std::min(reader->lengthInSamples, (juce::int64)storedBytes / bytesPerFrame);
+    if (frames <= 0)
+        return result;
 
-    juce::AudioBuffer<float> read((int)reader->numChannels, (int)reader->lengthInSamples);
+    juce::AudioBuffer<float> read((int)reader->numChannels, (int)frames);
     if (!reader->read(&read, 0, read.getNumSamples(), 0, true, true) || !allFinite(read))
         return result;
 
-    if (!isPlausibleRate(targetRate))
-        return result;
     const double ratio = reader->sampleRate / targetRate;
     if (ratio == 1.0)
         return read;

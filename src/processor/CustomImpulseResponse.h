@@ -24,6 +24,9 @@ struct CustomImpulseResponse
     static constexpr double longestSeconds = 15.0;
     static constexpr double lowestRate = 1000.0;
     static constexpr double highestRate = 768000.0;
+    // The stored form holds at most a second of one channel of 32-bit samples (3 MB at the highest
+    // rate); a claimed size beyond this is damage.
+    static constexpr size_t mostStoredBytes = 16u << 20;
 
     juce::String path;
     juce::AudioBuffer<float> samples; // one or two channels, at most one second
@@ -40,6 +43,3 @@ struct CustomImpulseResponse
 
     static bool isPlausibleRate(double rate) noexcept { return rate >= lowestRate && rate <= highestRate; }
 };
-
-// JUCE's base-64 text begins with the byte count; a damaged count must not allocate what it claims.
-bool base64CountIsPlausible(const juce::String& text);

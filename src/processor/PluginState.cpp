@@ -1,4 +1,5 @@
 // The plug-in state: the "TonedialState" document, its older form, and restoring module states.
+#include "core/xml/Base64Block.h"
 #include "core/xml/Utf8.h"
 #include "dsp/cab/CabProcessor.h"
 #include "processor/TonedialProcessorBase.h"
@@ -9,6 +10,8 @@ namespace
 constexpr int narrowestUi = 486;
 constexpr int widestUi = 4860;
 constexpr int defaultUiWidth = 1000;
+// The additional state is a small document of editor settings.
+constexpr size_t mostAdditionalStateBytes = 1 << 20;
 
 bool isCabChoice(int value)
 {
@@ -125,12 +128,10 @@ void TonedialProcessorBase::setStateInformation(const void* data, int sizeInByte
     onStateRestored();
 
     const auto childState = xml->getStringAttribute("childState");
-    if (childState.isNotEmpty() && base64CountIsPlausible(childState))
-    {
-        juce::MemoryBlock block;
-        if (block.fromBase64Encoding(childState) && block.getSize() > 0)
-            editorState.restore(block.getData(), (int)block.getSize());
-    }
+    if (childState.isNotEmpty())
+        if (const auto block = tonedial::decodeBase64Block(childState, mostAdditionalStateBytes);
+            block.has_value() && block->getSize() > 0)
+            editorState.restore(block->getData(), (int)block->getSize());
 }
 
 void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
@@ -144,19 +145,28 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
     // its rebuilds to the message thread and race with its own destruction on this thread.
     for (auto* filter : element.getChildWithTagNameIterator("FILTER"))
     {
-        int uid = -1;
-        auto saved = graph->createModuleFromXml(*filter, uid);
-        if (saved == nullptr)
-            continue;
-        auto live = graph->graph.getNodeForId(juce::AudioProcessorGraph::NodeID{(juce::uint32)uid});
         juce::String factoryId, instanceId;
+        int savedUid = -1;
         for (auto* p : filter->getChildWithTagNameIterator("PROPERTY"))
         {
             if (p->getStringAttribute("name") == "factoryId")
                 factoryId = p->getStringAttribute("value");
             else if (p->getStringAttribute("name") == "nodeInstanceId")
                 instanceId = p->getStringAttribute("value");
+            else if (p->getStringAttribute("name") == "uid")
+                savedUid = p->getIntAttribute("value", -1);
         }
+        auto live = savedUid > 0 ? graph->graph.getNodeForId(juce::AudioProcessorGraph::NodeID{(juce::uint32)savedUid})
+                                 : nullptr;
+
+        // The saved module starts from the live one's settings: a value of its state that cannot be
+        // read leaves that setting as it is.
+        int uid = -1;
+        bool stateRead = false;
+        auto saved =
+            graph->createModuleFromXml(*filter, uid, &stateRead, live != nullptr ? live->getProcessor() : nullptr);
+        if (saved == nullptr)
+            continue;
         if (live == nullptr)
         {
             juce::Logger::writeToLog("Node not found in graph. Factory ID: " + factoryId +
@@ -165,6 +175,8 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
         }
         juce::Logger::writeToLog("Found Node of type: " + live->getProcessor()->getName() +
                                  " with instance ID: " + instanceId);
+        if (!stateRead)
+            continue; // a module whose saved state is missing or unreadable keeps its settings
         juce::MemoryBlock moduleState;
         saved->getStateInformation(moduleState);
         live->getProcessor()->setStateInformation(moduleState.getData(), (int)moduleState.getSize());

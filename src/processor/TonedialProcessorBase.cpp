@@ -1,4 +1,5 @@
 #include "processor/TonedialProcessorBase.h"
+#include "core/parameters/ToggleParameter.h"
 
 #include "core/parameters/ParameterIds.h"
 #include "core/parameters/ParameterListenerPriming.h"
@@ -20,7 +21,7 @@ void addFloat(ParameterList& list, const juce::ParameterID& id, const juce::Norm
 
 void addBool(ParameterList& list, const juce::ParameterID& id, bool value)
 {
-    list.push_back(std::make_unique<juce::AudioParameterBool>(id, id.getParamID().replace("-", " "), value));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(id, id.getParamID().replace("-", " "), value));
 }
 
 } // namespace
@@ -34,7 +35,7 @@ ParameterList TonedialProcessorBase::createParameters()
     // -60 dB at the middle: ((v + 127) / 147) ^ skew = 0.5 at v = -60.
     const float skew = (float)(std::log(0.5) / std::log(67.0 / 147.0));
     addFloat(list, tonedial::ids::gateThreshold, {-127.0f, 20.0f, 0.5f, skew}, -60.0f);
-    list.push_back(std::make_unique<juce::AudioParameterBool>(
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(
         tonedial::ids::power, "Power", true,
         juce::AudioParameterBoolAttributes().withLabel("Power").withStringFromValueFunction(
             [](bool on, int) { return on ? juce::String("On") : juce::String("Off"); })));

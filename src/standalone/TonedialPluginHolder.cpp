@@ -2,6 +2,7 @@
 
 #include "core/audio/JackClientName.h"
 #include "core/folders/UserFolders.h"
+#include "core/xml/Base64Block.h"
 #include "processor/TarnwellProcessorBase.h"
 
 namespace
@@ -90,9 +91,12 @@ void TonedialPluginHolder::openDevice()
 
 void TonedialPluginHolder::restoreProcessorState()
 {
-    juce::MemoryBlock state;
-    if (state.fromBase64Encoding(settings->getValue(ampStateKey)) && state.getSize() > 0)
-        processor->setStateInformation(state.getData(), (int)state.getSize());
+    // The whole plug-in state, custom impulse response included; a damaged settings file must not
+    // allocate what its text claims.
+    constexpr size_t mostStateBytes = 64u << 20;
+    const auto state = tonedial::decodeBase64Block(settings->getValue(ampStateKey), mostStateBytes);
+    if (state.has_value() && state->getSize() > 0)
+        processor->setStateInformation(state->getData(), (int)state->getSize());
 }
 
 void TonedialPluginHolder::saveState()

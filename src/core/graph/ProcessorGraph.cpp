@@ -1,6 +1,7 @@
 #include "core/graph/ProcessorGraph.h"
 
 #include "core/parameters/ParameterListenerPriming.h"
+#include "core/xml/Base64Block.h"
 #include "core/xml/Utf8.h"
 
 namespace Quillon
@@ -156,10 +157,13 @@ void ProcessorGraph::restoreFromXml(const juce::XmlElement& element)
     graph.removeIllegalConnections(UpdateKind::sync);
 }
 
-std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createModuleFromXml(const juce::XmlElement& element,
-                                                                          int& uid) const
+std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createModuleFromXml(const juce::XmlElement& element, int& uid,
+                                                                          bool* stateRead,
+                                                                          juce::AudioProcessor* settingsFrom) const
 {
     uid = -1;
+    if (stateRead != nullptr)
+        *stateRead = false;
     if (element.getChildByName("PROPERTY") == nullptr)
         return nullptr;
 
@@ -188,19 +192,23 @@ std::unique_ptr<juce::AudioProcessor> ProcessorGraph::createModuleFromXml(const 
     }
     processor->setBusesLayout(layout);
 
-    if (auto* state = element.getChildByName("STATE"))
+    if (const auto* state = element.getChildByName("STATE"))
     {
-        juce::MemoryBlock block;
-        // A damaged count (negative or absurd) must not allocate whatever the text claims.
-        const auto text = state->getAllSubText().trim();
-        const auto count = text.upToFirstOccurrenceOf(".", false, false).getLargeIntValue();
-        const auto payload = text.fromFirstOccurrenceOf(".", false, false).length();
-        if (count >= 0 && count <= (juce::int64)payload * 6 / 8 + 3)
-            block.fromBase64Encoding(text);
-        // A module's state is XML text: bytes that JUCE's reader cannot read safely give it an empty block.
-        if (!tonedial::isReadableXmlText(block.getData(), (int)block.getSize()))
-            block.reset();
-        processor->setStateInformation(block.getData(), (int)block.getSize());
+        // A state whose text cannot be decoded, or whose bytes JUCE's XML reader cannot read safely, is
+        // not given to the module, which keeps its settings.
+        const auto block = tonedial::decodeBase64Block(state->getAllSubText(), mostModuleStateBytes);
+        if (block.has_value() && tonedial::isReadableXmlText(block->getData(), (int)block->getSize()))
+        {
+            if (settingsFrom != nullptr)
+            {
+                juce::MemoryBlock current;
+                settingsFrom->getStateInformation(current);
+                processor->setStateInformation(current.getData(), (int)current.getSize());
+            }
+            processor->setStateInformation(block->getData(), (int)block->getSize());
+            if (stateRead != nullptr)
+                *stateRead = true;
+        }
     }
     return processor;
 }

@@ -52,8 +52,15 @@ public:
     juce::XmlElement* createNodeXml(juce::AudioProcessorGraph::Node* node) const;
     juce::AudioProcessorGraph::Node::Ptr createNodeFromXml(const juce::XmlElement& element);
     // The module a "FILTER" element describes, with its saved layout and state, in no graph; its node
-    // ID through uid. Null when the element names no module of the map.
-    std::unique_ptr<juce::AudioProcessor> createModuleFromXml(const juce::XmlElement& element, int& uid) const;
+    // ID through uid. Null when the element names no module of the map. `stateRead` tells whether the
+    // element held a state the module was given (one that is missing or unreadable is not). With
+    // `settingsFrom`, the new module takes that module's state before its saved one, so that a saved
+    // value it cannot read leaves that module's setting rather than its own default.
+    std::unique_ptr<juce::AudioProcessor> createModuleFromXml(const juce::XmlElement& element, int& uid,
+                                                              bool* stateRead = nullptr,
+                                                              juce::AudioProcessor* settingsFrom = nullptr) const;
+    // A module's state is a short XML text; a claimed size beyond this is damage.
+    static constexpr size_t mostModuleStateBytes = 1 << 20;
     static juce::XmlElement* createBusLayoutXml(const juce::AudioProcessor::BusesLayout& layout, bool isInput);
     static void restoreBusLayoutFromXml(juce::AudioProcessor::BusesLayout& layout, juce::AudioProcessor& module,
                                         const juce::XmlElement& layoutElement, bool isInput);

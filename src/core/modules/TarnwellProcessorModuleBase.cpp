@@ -1,6 +1,7 @@
 #include "core/modules/TarnwellProcessorModuleBase.h"
 
 #include "core/modules/SignalGuard.h"
+#include "core/xml/Utf8.h"
 
 #include <cmath>
 
@@ -59,8 +60,13 @@ void TarnwellProcessorModuleBase::getStateInformation(juce::MemoryBlock& destina
 
 void TarnwellProcessorModuleBase::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
+    // Bytes that JUCE's reader cannot read safely count as text that does not parse.
+    const bool readable = data != nullptr && sizeInBytes > 0 && tonedial::isReadableXmlText(data, sizeInBytes);
+    const auto text = readable ? juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes) : juce::String();
     const auto restored = juce::ValueTree::fromXml(text);
+    // Every property the restored tree lacks is removed, and each removal reaches the module's
+    // valueTreePropertyChanged, which leaves that setting as it was and writes nothing back: a listener
+    // that put the property back would have JUCE remove it again, for ever.
     moduleState.copyPropertiesAndChildrenFrom(restored, nullptr);
 }
 

@@ -8,6 +8,7 @@
 // byte, whichever comes first, as it does for the reader. Any thread; no allocation.
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace tonedial
@@ -104,6 +105,60 @@ inline bool hasLaterProcessingInstruction(const char* text, int size) noexcept
     return whole.substr(0, whole.find('\0')).find("<?", 1) != std::string_view::npos;
 }
 
+// JUCE's reader and the value trees made from its result recurse once an element level: a text of
+// thousands of nested elements would overflow the stack. The products' documents nest six deep.
+inline constexpr int deepestXmlNesting = 64;
+
+inline bool nestsDeeperThan(const char* text, int size, int deepest) noexcept
+{
+    const std::string_view whole(text, (size_t)size);
+    const auto body = whole.substr(0, whole.find('\0'));
+    const auto skipPast = [&body](size_t from, std::string_view end)
+    {
+        const auto found = body.find(end, from);
+        return found == std::string_view::npos ? body.size() : found + end.size();
+    };
+    int depth = 0;
+    for (size_t at = body.find('<'); at != std::string_view::npos; at = body.find('<', at))
+    {
+        const auto rest = body.substr(at);
+        if (rest.substr(0, 4) == "<!--")
+            at = skipPast(at + 4, "-->");
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            at = skipPast(at + 9, "]]>");
+        else if (rest.substr(0, 2) == "<?")
+            at = skipPast(at + 2, "?>");
+        else if (rest.substr(0, 2) == "<!")
+            at = skipPast(at + 2, ">");
+        else if (rest.substr(0, 2) == "</")
+        {
+            depth = std::max(0, depth - 1);
+            at = skipPast(at + 2, ">");
+        }
+        else
+        {
+            // An opening tag: to its '>', past quoted attribute values; "/>" closes it at once.
+            char quote = 0;
+            size_t end = at + 1;
+            for (; end < body.size(); ++end)
+            {
+                const char c = body[end];
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+            }
+            if (end >= body.size() || body[end - 1] != '/')
+                if (++depth > deepest)
+                    return true;
+            at = end;
+        }
+    }
+    return false;
+}
+
 // True when JUCE's XML reader can read the text safely.
 inline bool isReadableXmlText(const void* data, int size) noexcept
 {
@@ -111,7 +166,7 @@ inline bool isReadableXmlText(const void* data, int size) noexcept
         return true;
     const auto* text = static_cast<const char*>(data);
     return isValidUtf8(data, size) && hasOnlyWellFormedReferences(text, size) && !hasDocumentType(text, size) &&
-           !hasLaterProcessingInstruction(text, size);
+           !hasLaterProcessingInstruction(text, size) && !nestsDeeperThan(text, size, deepestXmlNesting);
 }
 
 // A block written by juce::AudioProcessor::copyXmlToBinary: a 4-byte magic number, the text's length in

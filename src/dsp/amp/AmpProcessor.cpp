@@ -2,14 +2,15 @@
 
 #include "dsp/editor_base/SliderColumnEditor.h"
 
+#include "core/modules/ModuleSetting.h"
+
 namespace
 {
 const juce::Identifier clipperInProperty{"ampClipperIn"};
 const juce::Identifier clipperOutProperty{"ampClipperOut"};
 const juce::Identifier dspOutProperty{"ampDspOut"};
-constexpr double defaultClipperInDb = -3.0;
-constexpr double defaultClipperOutDb = 3.0;
-constexpr double defaultDspOutDb = 0.0;
+// Far wider than the developer editor's sliders; anything beyond is damage.
+constexpr tw::SettingRange gainRangeDb{-24.0, 24.0};
 } // namespace
 
 AmpProcessor::AmpProcessor(const std::vector<AmpModelData>& models)
@@ -54,29 +55,42 @@ void AmpProcessor::reset()
 void AmpProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
     if (property == clipperInProperty || property == clipperOutProperty)
-        setClipperIOParams(tree.getProperty(clipperInProperty, defaultClipperInDb),
-                           tree.getProperty(clipperOutProperty, defaultClipperOutDb));
+        applyClipperGains();
     else if (property == dspOutProperty)
-        setGainParameters(0.0, tree.getProperty(dspOutProperty, defaultDspOutDb));
+        applyOutputGain(0.0);
+    juce::ignoreUnused(tree);
 }
 
 void AmpProcessor::setClipperIOParams(double inputDb, double outputDb)
 {
     juce::Logger::writeToLog("AmpProcessor::setClipperIOParams: " + juce::String(inputDb) + " " +
                              juce::String(outputDb));
-    for (auto& chain : chains)
-        chain->setClipperGains(static_cast<float>(inputDb), static_cast<float>(outputDb));
     getState().setProperty(clipperInProperty, inputDb, nullptr);
     getState().setProperty(clipperOutProperty, outputDb, nullptr);
+    applyClipperGains(); // also when the tree held these values already and told no listener
 }
 
 void AmpProcessor::setGainParameters(double inputDb, double outputDb)
 {
     juce::Logger::writeToLog("AmpProcessor::setGainParameters: " + juce::String(inputDb) + ", " +
                              juce::String(outputDb));
-    for (auto& chain : chains)
-        chain->setGains(static_cast<float>(inputDb), static_cast<float>(outputDb));
     getState().setProperty(dspOutProperty, outputDb, nullptr);
+    applyOutputGain(inputDb);
+}
+
+void AmpProcessor::applyClipperGains()
+{
+    clipperInDb = tw::readSetting(getState(), clipperInProperty, gainRangeDb, clipperInDb);
+    clipperOutDb = tw::readSetting(getState(), clipperOutProperty, gainRangeDb, clipperOutDb);
+    for (auto& chain : chains)
+        chain->setClipperGains(static_cast<float>(clipperInDb), static_cast<float>(clipperOutDb));
+}
+
+void AmpProcessor::applyOutputGain(double inputDb)
+{
+    dspOutDb = tw::readSetting(getState(), dspOutProperty, gainRangeDb, dspOutDb);
+    for (auto& chain : chains)
+        chain->setGains(static_cast<float>(inputDb), static_cast<float>(dspOutDb));
 }
 
 void AmpProcessor::setKnob(float position, bool snap) noexcept

@@ -48,6 +48,13 @@ public:
     AmpDspChain& getChain(int channel) noexcept { return *chains[static_cast<size_t>(channel)]; }
 
 private:
+    // Apply what the state tree holds (a missing or damaged value leaves its setting); never write it.
+    void applyClipperGains();
+    void applyOutputGain(double inputDb);
+
+    static constexpr double defaultClipperInDb = -3.0, defaultClipperOutDb = 3.0, defaultDspOutDb = 0.0;
+    double clipperInDb = defaultClipperInDb, clipperOutDb = defaultClipperOutDb, dspOutDb = defaultDspOutDb;
+
     std::array<std::unique_ptr<AmpDspChain>, numChains> chains;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AmpProcessor)

@@ -2,6 +2,7 @@
 
 #include "dsp/editor_base/SliderColumnEditor.h"
 
+#include "core/modules/ModuleSetting.h"
 #include "core/modules/SignalGuard.h"
 
 #include <algorithm>
@@ -11,6 +12,8 @@ namespace
 const juce::Identifier trimProperty{"convolutionOut"};
 constexpr float defaultTrimDb = 5.0f;
 constexpr float silenceDb = -100.0f;
+// Silence up to far past the developer editor's slider; anything beyond is damage.
+constexpr tw::SettingRange trimRange{-1000.0, 24.0};
 constexpr double builtInRate = 96000.0; // the rate the cabinets' levels were set at
 constexpr int refillHz = 10;
 
@@ -214,7 +217,13 @@ void CabProcessor::setTrim(float db)
 {
     juce::Logger::writeToLog("CabProcessor: Setting trim to " + juce::String(db));
     getState().setProperty(trimProperty, db, nullptr);
-    trimGain.store(db > silenceDb ? std::pow(10.0f, db / 20.0f) : 0.0f);
+    applyTrim(); // also when the tree held this value already and told no listener
+}
+
+void CabProcessor::applyTrim()
+{
+    trimDb = static_cast<float>(tw::readSetting(getState(), trimProperty, trimRange, trimDb));
+    trimGain.store(trimDb > silenceDb ? std::pow(10.0f, trimDb / 20.0f) : 0.0f);
 }
 
 void CabProcessor::updateRateGain() noexcept
@@ -269,10 +278,13 @@ void CabProcessor::reset()
     convolverRight.reset();
 }
 
-void CabProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+void CabProcessor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property)
 {
+    // Applied, never written back: JUCE's removeAllProperties, which a restore of a state without
+    // this property runs, removes until the tree is empty, and a listener that put the property back
+    // kept it going for ever.
     if (property == trimProperty)
-        setTrim(static_cast<float>(tree.getProperty(trimProperty, defaultTrimDb)));
+        applyTrim();
 }
 
 juce::AudioProcessorEditor* CabProcessor::createEditor()

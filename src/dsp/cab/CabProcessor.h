@@ -67,6 +67,8 @@ public:
 
 private:
     void timerCallback() override { refillStagedImpulseResponses(); }
+    void applyTrim();    // what the state tree holds (a missing or damaged value leaves the trim)
+    float trimDb = 0.0f; // as applied
     bool isManual(int choice) const noexcept;
     void loadImpulseResponseSlot(ImpulseResponseSlot& slot, const void* data, int size, double rate, bool manual,
                                  bool skipTrim);

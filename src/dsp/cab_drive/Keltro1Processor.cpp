@@ -2,6 +2,7 @@
 
 #include "dsp/editor_base/SliderColumnEditor.h"
 
+#include "core/modules/ModuleSetting.h"
 #include "core/modules/SignalGuard.h"
 
 namespace
@@ -9,10 +10,11 @@ namespace
 const juce::Identifier driveProperty{"keltroDrive"};
 const juce::Identifier amountProperty{"keltroAmount"};
 const juce::Identifier outBoostProperty{"keltroOutBoost"};
-constexpr float defaultDriveDb = 20.0f;
-constexpr float defaultAmount = 0.4f;
-constexpr float defaultOutBoostDb = 3.0f;
 constexpr float silenceDb = -100.0f;
+// Silence up to far past the developer editor's sliders; anything beyond is damage.
+constexpr tw::SettingRange driveRange{-1000.0, 48.0};
+constexpr tw::SettingRange amountRange{0.0, 1.0};
+constexpr tw::SettingRange outBoostRange{-1000.0, 24.0};
 
 float gainFromDb(float db) noexcept
 {
@@ -73,30 +75,43 @@ void Keltro1Processor::reset()
         model->reset();
 }
 
-void Keltro1Processor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
+void Keltro1Processor::valueTreePropertyChanged(juce::ValueTree&, const juce::Identifier& property)
 {
     if (property == driveProperty || property == outBoostProperty)
-        setTrimDB(tree.getProperty(driveProperty, defaultDriveDb),
-                  tree.getProperty(outBoostProperty, defaultOutBoostDb));
+        applyGains();
     else if (property == amountProperty)
-        setAmount(tree.getProperty(amountProperty, defaultAmount));
+        applyAmount();
 }
 
 void Keltro1Processor::setTrimDB(float driveDb, float outBoostDb)
 {
     juce::Logger::writeToLog("Keltro1Processor::setTrimDB: " + juce::String(driveDb));
-    inputGain.store(gainFromDb(driveDb));
-    outputGain.store(gainFromDb(outBoostDb - driveDb));
     getState().setProperty(driveProperty, driveDb, nullptr);
     getState().setProperty(outBoostProperty, outBoostDb, nullptr);
+    applyGains(); // also when the tree held these values already and told no listener
 }
 
 void Keltro1Processor::setAmount(float amount)
 {
     juce::Logger::writeToLog("Keltro1Processor::setAmount: " + juce::String(amount));
     getState().setProperty(amountProperty, amount, nullptr);
+    applyAmount();
+}
+
+void Keltro1Processor::applyGains()
+{
+    appliedDriveDb = static_cast<float>(tw::readSetting(getState(), driveProperty, driveRange, appliedDriveDb));
+    appliedOutBoostDb =
+        static_cast<float>(tw::readSetting(getState(), outBoostProperty, outBoostRange, appliedOutBoostDb));
+    inputGain.store(gainFromDb(appliedDriveDb));
+    outputGain.store(gainFromDb(appliedOutBoostDb - appliedDriveDb));
+}
+
+void Keltro1Processor::applyAmount()
+{
+    appliedAmount = static_cast<float>(tw::readSetting(getState(), amountProperty, amountRange, appliedAmount));
     for (auto& model : models)
-        model->setMix(amount);
+        model->setMix(appliedAmount);
 }
 
 juce::AudioProcessorEditor* Keltro1Processor::createEditor()

@@ -44,6 +44,12 @@ public:
 
 private:
     void processModels(juce::AudioBuffer<float>& buffer) noexcept;
+    // Apply what the state tree holds (a missing or damaged value leaves its setting); never write it.
+    void applyGains();
+    void applyAmount();
+
+    static constexpr float defaultDriveDb = 20.0f, defaultAmount = 0.4f, defaultOutBoostDb = 3.0f;
+    float appliedDriveDb = defaultDriveDb, appliedAmount = defaultAmount, appliedOutBoostDb = defaultOutBoostDb;
 
     std::array<std::unique_ptr<NeuralCabModel>, numModels> models;
     std::atomic<float> inputGain{1.0f};

@@ -2,6 +2,9 @@
 
 #include "dsp/delay/MaxonDelayEditor.h"
 
+#include "core/modules/ModuleSetting.h"
+#include "core/xml/Utf8.h"
+
 #include <cmath>
 #include <iostream>
 
@@ -58,30 +61,13 @@ juce::NormalisableRange<float> steppedRange(float start, float end, float interv
 
 // Restores a damaged developer tree value by value: the default for what is not finite, the nearer
 // limit for what lies outside the range.
-void repairValues(juce::ValueTree& tree, juce::AudioProcessorValueTreeState& layout)
-{
-    static const juce::Identifier idProperty("id"), valueProperty("value");
-    for (auto child : tree)
-    {
-        auto* parameter = layout.getParameter(child[idProperty].toString());
-        if (parameter == nullptr || !child.hasProperty(valueProperty))
-            continue;
-        const auto& range = parameter->getNormalisableRange();
-        const auto value = static_cast<double>(child[valueProperty]);
-        const auto repaired =
-            std::isfinite(value) ? juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value)
-                                 : static_cast<double>(defaultOf(*parameter));
-        if (repaired != value) // NaN included
-            child.setProperty(valueProperty, repaired, nullptr);
-    }
-}
 } // namespace
 
 std::vector<std::unique_ptr<juce::RangedAudioParameter>> MaxonDelayProcessor::getParameters(bool delayOnDefault)
 {
     std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
     const auto label = [](const char* text) { return juce::AudioParameterFloatAttributes().withLabel(text); };
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::on, "Delay On", delayOnDefault));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::on, "Delay On", delayOnDefault));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(delayIds::time, "Delay Time",
                                                                steppedRange(30.0f, 910.0f, 5.0f), 340.0f, label("ms")));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(delayIds::feedback, "Delay Feedback",
@@ -90,8 +76,8 @@ std::vector<std::unique_ptr<juce::RangedAudioParameter>> MaxonDelayProcessor::ge
                                                                steppedRange(0.0f, 100.0f, 1.0f), 35.0f));
     list.push_back(
         std::make_unique<juce::AudioParameterChoice>(delayIds::note, "Delay Note", getNoteNames(), defaultNoteIndex));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::sync, "Delay Sync", false));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(delayIds::pingPong, "Delay Ping-Pong", true));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::sync, "Delay Sync", false));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(delayIds::pingPong, "Delay Ping-Pong", true));
     return list;
 }
 
@@ -152,13 +138,13 @@ MaxonDelayProcessor::MaxonDelayProcessor(juce::AudioProcessorValueTreeState& hos
     pingPongOffset = FloatSource::bind(devState, delayIds::pingPongOffset);
     pingPongRightOffset = FloatSource::bind(devState, delayIds::pingPongRightOffset);
 
-    onParameter = find<juce::AudioParameterBool>(hostState, delayIds::on);
+    onParameter = find<tonedial::ToggleParameter>(hostState, delayIds::on);
     time = FloatSource::bind(hostState, delayIds::time);
     feedback = FloatSource::bind(hostState, delayIds::feedback);
     level = FloatSource::bind(hostState, delayIds::level);
     noteParameter = find<juce::AudioParameterChoice>(hostState, delayIds::note);
-    syncParameter = find<juce::AudioParameterBool>(hostState, delayIds::sync);
-    pingPongParameter = find<juce::AudioParameterBool>(hostState, delayIds::pingPong);
+    syncParameter = find<tonedial::ToggleParameter>(hostState, delayIds::sync);
+    pingPongParameter = find<tonedial::ToggleParameter>(hostState, delayIds::pingPong);
     allParametersFound = onParameter != nullptr && time.parameter != nullptr && feedback.parameter != nullptr &&
                          level.parameter != nullptr && noteParameter != nullptr && syncParameter != nullptr &&
                          pingPongParameter != nullptr;
@@ -343,13 +329,13 @@ void MaxonDelayProcessor::getStateInformation(juce::MemoryBlock& destination)
 
 void MaxonDelayProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (data == nullptr || sizeInBytes <= 0 || !tonedial::isReadableXmlText(data, sizeInBytes))
+        return; // JUCE's reader is not safe on such bytes
     const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
     auto restored = juce::ValueTree::fromXml(text);
     if (!restored.isValid() || restored.getType() != devState.state.getType())
         return;
-    repairValues(restored, devState);
+    keepCurrentWhereDamaged(restored, devState);
     devState.replaceState(restored);
 }
 } // namespace tw

@@ -28,6 +28,7 @@
 // change only raises an atomic flag; a message-thread timer turns it into the change message. The
 // audio thread never allocates, locks, logs or touches a value tree.
 #include "core/modules/TarnwellProcessorModuleBase.h"
+#include "core/parameters/ToggleParameter.h"
 #include "dsp/delay/MaxonDelayCore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -115,9 +116,9 @@ private:
     juce::AudioProcessorValueTreeState devState;
     std::unique_ptr<MaxonDelayCore> core = std::make_unique<MaxonDelayCore>();
 
-    juce::AudioParameterBool* onParameter = nullptr;
-    juce::AudioParameterBool* syncParameter = nullptr;
-    juce::AudioParameterBool* pingPongParameter = nullptr;
+    tonedial::ToggleParameter* onParameter = nullptr;
+    tonedial::ToggleParameter* syncParameter = nullptr;
+    tonedial::ToggleParameter* pingPongParameter = nullptr;
     juce::AudioParameterChoice* noteParameter = nullptr;
     FloatSource time, feedback, level;
     FloatSource cutoff, staticCutoff, highPass, width, pingPongOffset, pingPongRightOffset;

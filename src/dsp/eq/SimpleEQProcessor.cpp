@@ -2,6 +2,7 @@
 
 #include "dsp/eq/SimpleEQComponent.h"
 
+#include "core/modules/ModuleSetting.h"
 #include "core/modules/SignalGuard.h"
 
 namespace tw
@@ -35,6 +36,10 @@ constexpr std::array<BandNames, SimpleEQProcessor::numBands> bandNames{{
 
 constexpr double defaultGainDb = 0.0;
 constexpr double defaultUserQ = 1.0;
+// What a saved setting may be before it counts as damage.
+constexpr double highestHz = 100000.0;
+constexpr double loudestDb = 24.0;
+constexpr double narrowestUserQ = 0.05, widestUserQ = 40.0;
 } // namespace
 
 SimpleEQProcessor::SimpleEQProcessor() : TarnwellProcessorModuleBase("SimpleEQ", 0, stereoBuses())
@@ -150,17 +155,23 @@ void SimpleEQProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
 void SimpleEQProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
+    // A missing, non-numeric or absurd value leaves the band's setting as it is.
     for (int b = 0; b < numBands; ++b)
     {
         const auto& names = bandNames[static_cast<size_t>(b)];
+        const auto& band = bands[static_cast<size_t>(b)];
         if (property == juce::Identifier(names.frequency))
-            setBandFrequency(b, static_cast<float>(tree[property]));
+            setBandFrequency(b, (float)readSetting(tree, property, {0.0, highestHz}, band.frequency.load()));
         else if (names.gain != nullptr && property == juce::Identifier(names.gain))
-            setBandGainDb(b, static_cast<float>(tree[property]));
+        {
+            const float gain = band.gain.load();
+            const double currentDb = gain > 0.0f ? 20.0 * std::log10(gain) : (double)silenceDb;
+            setBandGainDb(b, (float)readSetting(tree, property, {silenceDb, loudestDb}, currentDb));
+        }
         else if (property == juce::Identifier(names.q))
-            setBandQ(b, static_cast<float>(tree[property]));
+            setBandQ(b, (float)readSetting(tree, property, {narrowestUserQ, widestUserQ}, band.q.load() * sqrtTwo));
         else if (property == juce::Identifier(names.on))
-            setBandOn(b, static_cast<bool>(tree[property]));
+            setBandOn(b, readSwitch(tree, property, band.on.load()));
         else
             continue;
         return;

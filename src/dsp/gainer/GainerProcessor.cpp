@@ -1,5 +1,6 @@
 #include "dsp/gainer/GainerProcessor.h"
 
+#include "core/modules/ModuleSetting.h"
 #include "core/modules/SignalGuard.h"
 
 #include <cmath>
@@ -93,17 +94,16 @@ void GainerProcessor::setStateInformation(const void* data, int sizeInBytes)
 
 void GainerProcessor::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property)
 {
-    if (!tree.hasProperty(property))
-        return; // a setting the state left out keeps its value
-    const auto& value = tree[property];
+    // A setting the state left out, or one that is not a number within its range, keeps its value.
     if (property == gainProperty)
     {
-        const auto db = static_cast<float>(value);
-        gainDb.setValueNotifyingHost(gainDb.convertTo0to1(std::isfinite(db) ? db : defaultOf(gainDb)));
+        const auto& range = gainDb.getNormalisableRange();
+        const auto db = readSetting(tree, property, {range.start, range.end}, gainDb.get());
+        gainDb.setValueNotifyingHost(gainDb.convertTo0to1(static_cast<float>(db)));
     }
     else if (property == flipProperty)
     {
-        flipPolarity.setValueNotifyingHost(static_cast<bool>(value) ? 1.0f : 0.0f);
+        flipPolarity.setValueNotifyingHost(readSwitch(tree, property, flipPolarity.get()) ? 1.0f : 0.0f);
     }
 }
 } // namespace tw

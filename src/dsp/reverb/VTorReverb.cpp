@@ -1,6 +1,8 @@
 #include "dsp/reverb/VTorReverb.h"
 
+#include "core/modules/ModuleSetting.h"
 #include "core/modules/SignalGuard.h"
+#include "core/xml/Utf8.h"
 #include "dsp/reverb/VTorReverbEditor.h"
 
 #include <cmath>
@@ -244,23 +246,23 @@ juce::AudioProcessorValueTreeState::ParameterLayout VTorReverb<1>::createLayout(
 
 void VTorReverb<1>::readBounds()
 {
-    // A bound that is not a finite number falls back to its first value; any other is limited to the
-    // range of the parameter it bounds.
+    // A bound that is missing, not a number or outside the range of the parameter it bounds stays as
+    // it was (its first value while the module is built).
     const auto store = [this](Bounds& bounds, Developer which, float lowFallback, float highFallback)
     {
         const auto& parameter = getDeveloperParameter(which);
         const auto& range = parameter.getNormalisableRange();
         const auto id = parameter.getParameterID();
-        const auto sane = [&](const juce::Identifier& property, float fallback)
-        {
-            const auto value = static_cast<float>(ranges[property]);
-            return juce::jlimit(range.start, range.end, std::isfinite(value) ? value : fallback);
+        const auto sane = [&](const juce::Identifier& property, float fallback) {
+            return static_cast<float>(readSetting(ranges, property, {range.start, range.end}, fallback));
         };
-        bounds.low.store(sane(lowBoundName(id), lowFallback));
-        bounds.high.store(sane(highBoundName(id), highFallback));
+        const bool first = !boundsRead;
+        bounds.low.store(sane(lowBoundName(id), first ? lowFallback : bounds.low.load()));
+        bounds.high.store(sane(highBoundName(id), first ? highFallback : bounds.high.load()));
     };
     store(roomBounds, Developer::roomMs, initialRoomLow, initialRoomHigh);
     store(rt20Bounds, Developer::rt20, initialRt20Low, initialRt20High);
+    boundsRead = true;
 }
 
 void VTorReverb<1>::applySizeControl()
@@ -520,8 +522,8 @@ void VTorReverb<1>::getStateInformation(juce::MemoryBlock& destination)
 
 void VTorReverb<1>::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
+    if (data == nullptr || sizeInBytes <= 0 || !tonedial::isReadableXmlText(data, sizeInBytes))
+        return; // JUCE's reader is not safe on such bytes
     const auto text = juce::String::fromUTF8(static_cast<const char*>(data), sizeInBytes);
     if (text.isEmpty())
         return;
@@ -532,6 +534,7 @@ void VTorReverb<1>::setStateInformation(const void* data, int sizeInBytes)
         tree.removeChild(restoredRanges, nullptr);
     if (tree.hasType(stateType))
     {
+        keepCurrentWhereDamaged(tree, developerState);
         developerState.replaceState(tree);
         repairParameters();
     }

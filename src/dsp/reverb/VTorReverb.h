@@ -116,6 +116,7 @@ private:
     void applySizeControl();
     void applyDevRanges(float size, Developer which, const Bounds& bounds);
     void readBounds();
+    bool boundsRead = false; // message thread
     void repairParameters();
     void snapshotParameters() noexcept;
     void processPiece(juce::AudioBuffer<float>& buffer, int start, int numSamples) noexcept;

@@ -48,7 +48,7 @@ ModuleConstructorMap ReverbSectionProcessor::moduleConstructors(ReverbSectionPro
 
 void ReverbSectionProcessor::addReverbParameters(ParameterList& list, float defaultAmount)
 {
-    list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::reverbOn, "Reverb On", true));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(tonedial::ids::reverbOn, "Reverb On", true));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::reverbLevel, "Reverb Amount",
                                                                juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f),
                                                                defaultAmount));
@@ -61,7 +61,7 @@ ReverbSectionProcessor::ReverbSectionProcessor(const Setup& setup, ParameterList
       ampOutDb(setup.ampOutDb)
 {
     reverbOnParameter =
-        dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
+        dynamic_cast<tonedial::ToggleParameter*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
 
     reverbNode = addNode(reverbFactoryId, 0);
     eqNode = addNode(equaliserFactoryId, 0);

@@ -3,6 +3,7 @@
 // reverb beside the dry signal (the output node sums the two); in Mono to Stereo a gainer in the dry
 // path. The products differ in their identity, voices, cabinets, tuning values and in how a voice
 // is chosen; they pass those in and add their own parameters.
+#include "core/parameters/ToggleParameter.h"
 #include "dsp/amp/AmpModelData.h"
 #include "processor/TonedialProcessorBase.h"
 
@@ -46,7 +47,7 @@ protected:
     // the modules are initialised so the amplifier follows them. Null entries are skipped.
     void followVoiceChoice(std::initializer_list<juce::AudioProcessorParameter*> choice);
 
-    juce::AudioParameterBool* reverbOnParameter = nullptr;
+    tonedial::ToggleParameter* reverbOnParameter = nullptr;
 
 private:
     static ModuleConstructorMap moduleConstructors(ReverbSectionProcessor* self, const Setup& setup);

@@ -85,7 +85,7 @@ ParameterList TonedialProcessor::createParameters()
                                                                makeKnobRange(tonedial::fullScaleGainKnob), 4.0f));
     list.push_back(std::make_unique<juce::AudioParameterChoice>(tonedial::ids::channel, "Pedal",
                                                                 juce::StringArray{"Off", "On"}, 1));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::reverbOn, "Reverb On", true));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(tonedial::ids::reverbOn, "Reverb On", true));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(
         tonedial::ids::reverbLevel, "Reverb Level", juce::NormalisableRange<float>(0.0f, 100.0f, 1.0f), 35.0f));
     list.push_back(std::make_unique<juce::AudioParameterFloat>(
@@ -101,7 +101,7 @@ TonedialProcessor::TonedialProcessor()
     : TonedialProcessorBase(first::product(), moduleConstructors(this), createParameters())
 {
     reverbOnParameter =
-        dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
+        dynamic_cast<tonedial::ToggleParameter*>(parameters.getParameter(tonedial::ids::reverbOn.getParamID()));
     if (!guiState.hasProperty("lastReverbState"))
         writeGuiState("lastReverbState", reverbOnParameter != nullptr && reverbOnParameter->get());
     if (!guiState.hasProperty("lastDelayState"))

@@ -2,6 +2,7 @@
 // Kelvor's processor: its own parameters (the gain knob's map, the pedal switch, reverb controls),
 // its latency table and tail, the amplifier tuning defaults and the editor state that travels with
 // the project.
+#include "core/parameters/ToggleParameter.h"
 #include "processor/TonedialProcessorBase.h"
 
 namespace first
@@ -33,7 +34,7 @@ private:
     void applyReverbBypassLink();
     void addConnectionChecked(const juce::AudioProcessorGraph::Connection& connection);
 
-    juce::AudioParameterBool* reverbOnParameter = nullptr;
+    tonedial::ToggleParameter* reverbOnParameter = nullptr;
     // Created in this order after the base nodes, which fixes their IDs 6 to 10 in saved projects.
     NodePtr pannerNode, delayNode, gainerNode, reverbNode, eqNode;
 };

@@ -15,7 +15,7 @@ juce::Rectangle<float> faceOf(juce::Rectangle<float> b, const float (&share)[4])
 }
 } // namespace
 
-ModeSwitch::ModeSwitch(const tonedial::ProductInfo& product, juce::AudioParameterBool& powerParameter,
+ModeSwitch::ModeSwitch(const tonedial::ProductInfo& product, tonedial::ToggleParameter& powerParameter,
                        juce::AudioParameterChoice& modeParameter)
     : ImageToggleButton("Mode", {}, {}),
       power(powerParameter),
@@ -98,7 +98,7 @@ void ModeSwitch::stepMode()
     mode.endChangeGesture();
 }
 
-PedalSwitch::PedalSwitch(const tonedial::ProductInfo& product, juce::AudioParameterBool& powerParameter)
+PedalSwitch::PedalSwitch(const tonedial::ProductInfo& product, tonedial::ToggleParameter& powerParameter)
     : ImageToggleButton("Pedal", {}, {}),
       power(powerParameter),
       powerListener(

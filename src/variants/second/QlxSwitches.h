@@ -6,6 +6,7 @@
 // whoever made it, and take clicks only on their button's face: elsewhere in their rectangle a click
 // reaches what lies below. Message thread only; parameter changes from other threads arrive through
 // ParameterListener's flags.
+#include "core/parameters/ToggleParameter.h"
 #include "editor/face/SkinWidgets.h"
 #include "ui/widgets/ParameterListener.h"
 
@@ -18,7 +19,8 @@ class ModeSwitch : public ImageToggleButton
 public:
     static constexpr int releaseDelayMs = 50; // the pressed picture stays this long after the release
 
-    ModeSwitch(const tonedial::ProductInfo& product, juce::AudioParameterBool& power, juce::AudioParameterChoice& mode);
+    ModeSwitch(const tonedial::ProductInfo& product, tonedial::ToggleParameter& power,
+               juce::AudioParameterChoice& mode);
 
     // The picture shown: 2 k + pressed, k = 1 to 4 for the lit segment of the current mode, 0 for all dark.
     int pictureIndex() const;
@@ -41,7 +43,7 @@ private:
     void stepMode();
 
     std::array<skin::SkinPicture, 10> pictures; // out 0, in 0, out 1, in 1, ... out 4, in 4
-    juce::AudioParameterBool& power;
+    tonedial::ToggleParameter& power;
     juce::AudioParameterChoice& mode;
     ParameterListener modeListener, powerListener;
     bool pressed = false;
@@ -50,7 +52,7 @@ private:
 class PedalSwitch : public ImageToggleButton
 {
 public:
-    PedalSwitch(const tonedial::ProductInfo& product, juce::AudioParameterBool& power);
+    PedalSwitch(const tonedial::ProductInfo& product, tonedial::ToggleParameter& power);
 
     // 0: pedal off; 1: on with its lamp lit; 2: on with the power off, the lamp dark.
     int pictureIndex() const;
@@ -61,7 +63,7 @@ public:
 
 private:
     std::array<skin::SkinPicture, 3> pictures;
-    juce::AudioParameterBool& power;
+    tonedial::ToggleParameter& power;
     ParameterListener powerListener;
 };
 } // namespace second

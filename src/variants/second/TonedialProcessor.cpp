@@ -28,7 +28,7 @@ ParameterList TonedialProcessor::createParameters()
     auto list = TonedialProcessorBase::createParameters();
     list.push_back(std::make_unique<juce::AudioParameterFloat>(tonedial::ids::ampGain, "Amp Gain",
                                                                makeKnobRange(tonedial::fullScaleGainKnob), 4.0f));
-    list.push_back(std::make_unique<juce::AudioParameterBool>(tonedial::ids::channel, "Pedal On", true));
+    list.push_back(std::make_unique<tonedial::ToggleParameter>(tonedial::ids::channel, "Pedal On", true));
     list.push_back(std::make_unique<juce::AudioParameterChoice>(
         tonedial::ids::mode, "Mode", juce::StringArray{"1", "2", "3", "4"}, defaultModeIndex));
     addReverbParameters(list, 0.0f);
@@ -37,9 +37,9 @@ ParameterList TonedialProcessor::createParameters()
 
 TonedialProcessor::TonedialProcessor() : ReverbSectionProcessor(qlxSetup(), createParameters())
 {
-    bypassParam = dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::power.getParamID()));
+    bypassParam = dynamic_cast<tonedial::ToggleParameter*>(parameters.getParameter(tonedial::ids::power.getParamID()));
     channelParam =
-        dynamic_cast<juce::AudioParameterBool*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
+        dynamic_cast<tonedial::ToggleParameter*>(parameters.getParameter(tonedial::ids::channel.getParamID()));
     modeParam = dynamic_cast<juce::AudioParameterChoice*>(parameters.getParameter(tonedial::ids::mode.getParamID()));
     followVoiceChoice({modeParam, channelParam});
     updateAmpModel();

@@ -1,6 +1,7 @@
 #pragma once
 // QLX's processor: four amplifier modes, each with and without the overdrive pedal in front, chosen
 // by "mode" and "Channel" (the pedal switch); the reverb section that it shares with Ostrel.
+#include "core/parameters/ToggleParameter.h"
 #include "variants/common/ReverbSectionProcessor.h"
 
 namespace second
@@ -17,8 +18,8 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
 
-    juce::AudioParameterBool* bypassParam = nullptr;
-    juce::AudioParameterBool* channelParam = nullptr;
+    tonedial::ToggleParameter* bypassParam = nullptr;
+    tonedial::ToggleParameter* channelParam = nullptr;
     juce::AudioParameterChoice* modeParam = nullptr;
 
 protected:

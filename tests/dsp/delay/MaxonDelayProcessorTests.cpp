@@ -317,9 +317,16 @@ TEST(MaxonDelayProcessor, StateRoundTripsAndKelvorsDefaultsLoad)
         EXPECT_NEAR(other.devValue(*id), value, 1e-4) << id->getParamID();
 }
 
-TEST(MaxonDelayProcessor, ADamagedStateFallsBackToDefaultsAndLimits)
+TEST(MaxonDelayProcessor, ADamagedValueInAStateLeavesItsSettingAsItWas)
 {
+    // Not a number, not finite or outside the range: a project's damaged value changes nothing (JUCE
+    // would clamp 1e30 to the end of the range, so a damaged feedback would become full feedback).
     DelayRig rig;
+    const juce::ParameterID* damaged[] = {&tw::delayIds::cutoff, &tw::delayIds::staticCutoff, &tw::delayIds::highPass,
+                                          &tw::delayIds::width, &tw::delayIds::pingPongOffset};
+    std::vector<float> before;
+    for (const auto* id : damaged)
+        before.push_back(rig.devValue(*id));
     restore(*rig.delay, "<MaxonDelayDevParams>"
                         "<PARAM id=\"Delay-Cutoff\" value=\"nan\"/>"
                         "<PARAM id=\"Delay-Static-Cutoff\" value=\"1e30\"/>"
@@ -327,11 +334,8 @@ TEST(MaxonDelayProcessor, ADamagedStateFallsBackToDefaultsAndLimits)
                         "<PARAM id=\"Delay-Width\" value=\"-7\"/>"
                         "<PARAM id=\"Delay-Ping-Pong-Offset\" value=\"inf\"/>"
                         "</MaxonDelayDevParams>");
-    EXPECT_EQ(rig.devValue(tw::delayIds::cutoff), 2500.0f);
-    EXPECT_EQ(rig.devValue(tw::delayIds::staticCutoff), 5000.0f);
-    EXPECT_EQ(rig.devValue(tw::delayIds::highPass), 100.0f);
-    EXPECT_EQ(rig.devValue(tw::delayIds::width), 0.3f);
-    EXPECT_EQ(rig.devValue(tw::delayIds::pingPongOffset), -2.0f);
+    for (size_t i = 0; i < std::size(damaged); ++i)
+        EXPECT_EQ(rig.devValue(*damaged[i]), before[i]) << damaged[i]->getParamID();
     EXPECT_EQ(stateText(*rig.delay).find("nan"), std::string::npos);
     EXPECT_EQ(stateText(*rig.delay).find("inf"), std::string::npos);
 

@@ -114,9 +114,11 @@ TEST(Gainer, DamagedOrPartialStateFallsBackSafely)
         g->gainer.setStateInformation(text, static_cast<int>(std::strlen(text)));
         return g;
     };
-    // Not finite: the default (0 dB). Out of range: the limit. Missing: the current setting stays.
-    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"nan\"/>")->gainer.getGainParameter().get(), 0.0f);
-    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"-300\"/>")->gainer.getGainParameter().get(), -12.0f);
+    // Not a number, not finite, out of range or missing: the current setting stays.
+    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"nan\"/>")->gainer.getGainParameter().get(), 3.0f);
+    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"-300\"/>")->gainer.getGainParameter().get(), 3.0f);
+    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"loud\"/>")->gainer.getGainParameter().get(), 3.0f);
+    EXPECT_FLOAT_EQ(restore("<Gainer gainDB=\"-7.5\"/>")->gainer.getGainParameter().get(), -7.5f);
     EXPECT_FLOAT_EQ(restore("<Gainer flipPolarity=\"1\"/>")->gainer.getGainParameter().get(), 3.0f);
     EXPECT_FLOAT_EQ(restore("not xml")->gainer.getGainParameter().get(), 3.0f);
 }

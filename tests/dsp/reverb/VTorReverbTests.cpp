@@ -367,9 +367,14 @@ TEST(ReverbState, AnotherModulesStateChangesNoParameterButItsBoundsStillApply)
     EXPECT_FLOAT_EQ(k.room(), 30.0f);
 }
 
-TEST(ReverbState, DamagedValuesFallBackToDefaultsOrLimits)
+TEST(ReverbState, DamagedValuesLeaveTheirSettingsAsTheyWere)
 {
     KelvorReverb k(50.0f);
+    const auto preDelay = k.reverb.getDeveloperParameter(Dev::preDelayMs).get();
+    const auto detune = k.reverb.getDeveloperParameter(Dev::detune).get();
+    const auto lowCut = k.reverb.getLowCutParameter().get();
+    const auto room = k.room();
+    const auto rt20 = k.rt20();
     const juce::String damaged =
         "<?xml version=\"1.0\"?><VTorReverbDevParams>"
         "<DevValues reverbRt20_min=\"nan\" reverbRt20_max=\"inf\" reverbRoomMs_min=\"-5\""
@@ -377,12 +382,13 @@ TEST(ReverbState, DamagedValuesFallBackToDefaultsOrLimits)
         "<PARAM id=\"reverbPreDelay\" value=\"nan\"/><PARAM id=\"reverbDetune\" value=\"1e9\"/>"
         "<PARAM id=\"reverbLowCut\" value=\"-inf\"/></VTorReverbDevParams>";
     k.reverb.setStateInformation(damaged.toRawUTF8(), static_cast<int>(damaged.getNumBytesAsUTF8()));
-    EXPECT_FLOAT_EQ(k.reverb.getDeveloperParameter(Dev::preDelayMs).get(), 10.0f); // its default
-    EXPECT_FLOAT_EQ(k.reverb.getDeveloperParameter(Dev::detune).get(), 50.0f);     // its limit
-    EXPECT_FLOAT_EQ(k.reverb.getLowCutParameter().get(), 50.0f);                   // its default
-    // At size 50: room bounds limited to 10..200 ms; RT20 bounds not finite fall back to 0.2 and 3.0 s.
-    EXPECT_FLOAT_EQ(k.room(), 105.0f);
-    EXPECT_NEAR(k.rt20(), 1.6f, 1.0e-6);
+    // Not finite or outside the range: neither the parameters nor the size control's bounds change
+    // (a damaged 1e9 would otherwise become the end of its range).
+    EXPECT_FLOAT_EQ(k.reverb.getDeveloperParameter(Dev::preDelayMs).get(), preDelay);
+    EXPECT_FLOAT_EQ(k.reverb.getDeveloperParameter(Dev::detune).get(), detune);
+    EXPECT_FLOAT_EQ(k.reverb.getLowCutParameter().get(), lowCut);
+    EXPECT_FLOAT_EQ(k.room(), room);
+    EXPECT_FLOAT_EQ(k.rt20(), rt20);
 
     k.reverb.prepareToPlay(rate, blockSize);
     const auto out = k.render(noise(static_cast<std::size_t>(rate * 0.5)));
