@@ -96,12 +96,12 @@ CABINETS = (
         VINTAGE),
     BuiltInCabinet(
         "ostrel/BMoor_Modern_IR_v2.wav", "Ostrel Modern: deep closed 4x12, dynamic on the cap",
-        _design("Ostrel Modern", (111.3, 1.321, 0.15e-3, 1494.0, 13190.0, 0.2053, 0.5327, 0.625, 3.059, 5.146), CLOSED_FOUR_BY_TWELVE_DEEP,
-                model.DYNAMIC_CARDIOID, model.Placement(0.02, 0.05)),
+        _design("Ostrel Modern", (111.3, 1.55, 0.15e-3, 1494.0, 13190.0, 0.2053, 0.5327, 0.625, 3.059, 5.146), CLOSED_FOUR_BY_TWELVE_DEEP,
+                model.DYNAMIC_CARDIOID, model.Placement(0.02, 0.06)),
         MODERN),
     BuiltInCabinet(
         "ostrel/BMoor_Vint_IR_v2.wav", "Ostrel Vintage: open-back 2x12, dynamic off the cap in a live room",
-        _design("Ostrel Vintage", (115.0, 2.324, 0.9e-3, 900.0, 2723.0, 0.4298, 0.8537, 0.5855, 0.5, 3.267), OPEN_TWO_BY_TWELVE,
-                model.DYNAMIC_CARDIOID, model.Placement(0.07, 0.05), LIVE_ROOM),
+        _design("Ostrel Vintage", (115.0, 2.324, 0.9e-3, 900.0, 2723.0, 0.4298, 0.8537, 0.5855, 0.5, 2.5), OPEN_TWO_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.07, 0.045), LIVE_ROOM),
         VINTAGE),
 )
