@@ -5,6 +5,7 @@ and its character: per envelope band (40 Hz ... 16 kHz) how far up the range of 
 its level should sit (0 at the lowest, 1 at the highest), and the character figures
 (analysis.character) it should reach. The speaker figures are the voicing
 search's result for that character (see voicing.py); `make_cabs.py --voice NAME` searches anew.
+Ostrel's two depart from it a little, so that they play at one loudness (see below).
 """
 
 from dataclasses import dataclass, replace
@@ -94,14 +95,18 @@ CABINETS = (
         _design("QLX Vintage", (112.1, 2.022, 0.9e-3, 900.0, 2157.0, 0.5247, 0.8854, 0.584, 0.5, 2.907), OPEN_ONE_BY_TWELVE,
                 model.LARGE_DYNAMIC_CARDIOID, model.Placement(0.09, 0.025), COMBO_ROOM),
         VINTAGE),
+    # The convolution gives every response the same energy, so these two are brought to one loudness
+    # by where they put it: Modern's microphone 10 mm back and a weaker magnet (electrical Q 1.55)
+    # for more bass, Vintage's microphone 5 mm in and a lossier suspension (mechanical Q 2.5) for
+    # less, each promise of the names still kept.
     BuiltInCabinet(
         "ostrel/BMoor_Modern_IR_v2.wav", "Ostrel Modern: deep closed 4x12, dynamic on the cap",
-        _design("Ostrel Modern", (111.3, 1.321, 0.15e-3, 1494.0, 13190.0, 0.2053, 0.5327, 0.625, 3.059, 5.146), CLOSED_FOUR_BY_TWELVE_DEEP,
-                model.DYNAMIC_CARDIOID, model.Placement(0.02, 0.05)),
+        _design("Ostrel Modern", (111.3, 1.55, 0.15e-3, 1494.0, 13190.0, 0.2053, 0.5327, 0.625, 3.059, 5.146), CLOSED_FOUR_BY_TWELVE_DEEP,
+                model.DYNAMIC_CARDIOID, model.Placement(0.02, 0.06)),
         MODERN),
     BuiltInCabinet(
         "ostrel/BMoor_Vint_IR_v2.wav", "Ostrel Vintage: open-back 2x12, dynamic off the cap in a live room",
-        _design("Ostrel Vintage", (115.0, 2.324, 0.9e-3, 900.0, 2723.0, 0.4298, 0.8537, 0.5855, 0.5, 3.267), OPEN_TWO_BY_TWELVE,
-                model.DYNAMIC_CARDIOID, model.Placement(0.07, 0.05), LIVE_ROOM),
+        _design("Ostrel Vintage", (115.0, 2.324, 0.9e-3, 900.0, 2723.0, 0.4298, 0.8537, 0.5855, 0.5, 2.5), OPEN_TWO_BY_TWELVE,
+                model.DYNAMIC_CARDIOID, model.Placement(0.07, 0.045), LIVE_ROOM),
         VINTAGE),
 )

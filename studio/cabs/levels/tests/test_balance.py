@@ -60,10 +60,8 @@ class LevelBalance(unittest.TestCase):
         self.check_cabinets("qlx")
 
     # The convolution brings every built-in response to the same energy, so a cabinet's loudness is
-    # set by its spectrum alone and no scaling of its file moves it. Ostrel's open-backed Vintage puts
-    # more of its energy where a guitar amp's output lies than the deep closed Modern, and plays
-    # about 1.6 LU louder; balancing them is a change of voicing (studio/cabs/tonedial_audio/designs.py).
-    @unittest.expectedFailure
+    # set by its spectrum alone and no scaling of its file moves it: Ostrel's two were brought
+    # together by their voicing (studio/cabs/tonedial_audio/designs.py).
     def test_ostrel_cabinets_within_1_5_lu(self):
         self.check_cabinets("ostrel")
 
