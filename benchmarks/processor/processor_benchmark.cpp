@@ -111,11 +111,14 @@ void Playing(benchmark::State& state, bench::Product product)
         pluginTime += between - start;
         yardstickTime += end - between;
     }
-    // The benchmark's own time holds both; the plug-in's block alone is per_block_us.
+    // The benchmark's own time holds both; the plug-in's block alone is per_block_us, the yardstick's
+    // beside it yardstick_us (the share's denominator, which moves with the machine as much as the plug-in).
+    const auto microsecondsPerBlock = [&](std::chrono::steady_clock::duration spent)
+    { return std::chrono::duration<double, std::micro>(spent).count() / (double)state.iterations(); };
     state.counters["of_yardstick"] =
         std::chrono::duration<double>(pluginTime).count() / std::chrono::duration<double>(yardstickTime).count();
-    state.counters["per_block_us"] =
-        std::chrono::duration<double, std::micro>(pluginTime).count() / (double)state.iterations();
+    state.counters["per_block_us"] = microsecondsPerBlock(pluginTime);
+    state.counters["yardstick_us"] = microsecondsPerBlock(yardstickTime);
 }
 
 // Silence after sound: a second of notes, then silence past the longest tail, then timed silence, beside

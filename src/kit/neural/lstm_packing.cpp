@@ -1,6 +1,9 @@
 #include "kit/neural/lstm_model.h"
 
-#include <numbers>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -10,13 +13,16 @@ namespace
 {
 
 constexpr int gateCount = 4;
-constexpr int cellGate = 2;
 constexpr int columnsBeforeRecurrent = 3;
 
-// The kernel's activations need -log2(e) times each gate sum, and -2 log2(e) times the cell gate's.
-double gateScale(int gate)
+// Half precision's largest finite value: a weight beyond it (no trained network has one) is held at
+// it rather than becoming infinite.
+constexpr float largestHalf = 65504.0f;
+
+std::uint16_t toHalf(float value)
 {
-    return (gate == cellGate ? -2.0 : -1.0) * std::numbers::log2e;
+    const auto half = static_cast<_Float16>(std::clamp(value, -largestHalf, largestHalf));
+    return std::bit_cast<std::uint16_t>(half);
 }
 
 void checkSize(const std::vector<float>& values, std::size_t expected, const char* what)
@@ -28,12 +34,16 @@ void checkSize(const std::vector<float>& values, std::size_t expected, const cha
 
 } // namespace
 
-const LstmKernel& lstmKernel(InstructionSet set, int hiddenSize)
+const LstmKernel& lstmKernel(InstructionSet set, WeightPrecision precision, int hiddenSize)
 {
     if (!isSupported(set))
         throw std::invalid_argument(std::string("this CPU lacks ") + std::string(instructionSetName(set)));
-    const LstmKernelSet& kernels = set == InstructionSet::avx512 ? lstmKernelsAvx512
-                                   : set == InstructionSet::avx2 ? lstmKernelsAvx2
+    if (!isSupported(set, precision))
+        throw std::invalid_argument("no half-precision weights with " + std::string(instructionSetName(set)) +
+                                    " on this CPU");
+    const bool half = precision == WeightPrecision::half;
+    const LstmKernelSet& kernels = set == InstructionSet::avx512 ? (half ? lstmKernelsAvx512Half : lstmKernelsAvx512)
+                                   : set == InstructionSet::avx2 ? (half ? lstmKernelsAvx2Half : lstmKernelsAvx2)
                                                                  : lstmKernelsSse2;
     if (hiddenSize == 32)
         return kernels.hidden32;
@@ -43,12 +53,15 @@ const LstmKernel& lstmKernel(InstructionSet set, int hiddenSize)
 }
 
 void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, int columnCount, const float* source,
-                     float* gates)
+                     void* gates)
 {
     const int lanes = kernel.lanes;
     const int rowsPerPass = gateCount * kernel.groupsPerPass;
-    const int passSize = (columnsBeforeRecurrent + hiddenSize) * rowsPerPass * lanes;
+    const int recurrentBytes = kernel.halfRecurrentWeights ? 2 : 4;
+    const int headBytes = columnsBeforeRecurrent * rowsPerPass * lanes * 4;
+    const int passBytes = headBytes + hiddenSize * rowsPerPass * lanes * recurrentBytes;
     const int sourceRows = gateCount * hiddenSize;
+    auto* bytes = static_cast<unsigned char*>(gates);
 
     for (int column = firstColumn; column < firstColumn + columnCount; ++column)
         for (int unit = 0; unit < hiddenSize; ++unit)
@@ -59,8 +72,22 @@ void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, 
             {
                 const int row = groupInPass * gateCount + gate;
                 const float value = source[(column - firstColumn) * sourceRows + gate * hiddenSize + unit];
-                gates[pass * passSize + (column * rowsPerPass + row) * lanes + lane] =
-                    static_cast<float>(gateScale(gate) * value);
+                unsigned char* passStart = bytes + pass * passBytes;
+                if (column < columnsBeforeRecurrent)
+                    std::memcpy(passStart + ((column * rowsPerPass + row) * lanes + lane) * 4, &value, 4);
+                else
+                {
+                    unsigned char* target =
+                        passStart + headBytes +
+                        (((column - columnsBeforeRecurrent) * rowsPerPass + row) * lanes + lane) * recurrentBytes;
+                    if (kernel.halfRecurrentWeights)
+                    {
+                        const std::uint16_t half = toHalf(value);
+                        std::memcpy(target, &half, 2);
+                    }
+                    else
+                        std::memcpy(target, &value, 4);
+                }
             }
         }
 }
@@ -78,3 +105,19 @@ void checkLstmWeights(const LstmWeights& weights, int hiddenSize)
 }
 
 } // namespace kit::neural::detail
+
+namespace kit::neural
+{
+
+WeightPrecision fastestWeightPrecision(InstructionSet set, int hiddenSize) noexcept
+{
+    // Measured with 48 units (39 KB as floats): half precision took 0.7 of the time with AVX2 and a
+    // 32 KB cache, and 1.1 (AVX2) and 1.5 (AVX-512) of it with a 48 KB one. The margin leaves room
+    // for the state, the block's inputs and outputs and the stack.
+    constexpr int cacheMarginBytes = 8 * 1024;
+    const int singleBytes = detail::gateCount * hiddenSize * (detail::columnsBeforeRecurrent + hiddenSize) * 4;
+    const bool fits = singleBytes <= firstLevelDataCacheBytes() - cacheMarginBytes;
+    return !fits && isSupported(set, WeightPrecision::half) ? WeightPrecision::half : WeightPrecision::single;
+}
+
+} // namespace kit::neural
