@@ -7,7 +7,7 @@
 // The technique: all four gates of a few groups of units are summed in registers in one sweep over
 // the packed weights (recurrent weights in half precision where KIT_LSTM_HALF_WEIGHTS is 1, widened
 // to single precision as they are read); the activations all go through 1 + 2^z, each gate's sum
-// scaled by -log2(e) (the cell gate's by -2 log2(e)) into the exponent:
+// scaled by -log2(e) (the cell gate's by -2 log2(e)) into the exponent, by the packer or the kernel:
 //   sigmoid(a)           = 1 / (1 + 2^(-a log2 e))
 //   sigmoid(a) * tanh(b) = (2 - db) / (da * db), with da = 1 + 2^(-a log2 e), db = 1 + 2^(-2 b log2 e)
 
@@ -111,6 +111,8 @@ constexpr float minusLog2e = -1.44269504088896341f;
 constexpr float minusTwoLog2e = 2.0f * minusLog2e;
 
 // What turns a gate's sum into the exponent its activation needs; rows run input, forget, cell, output.
+// The packer folds it into single-precision weights; half-precision ones are the model's own values
+// (rounded once, not after a scaling), and their kernels scale the sums.
 constexpr float gateScale(int row)
 {
     return row % 4 == 2 ? minusTwoLog2e : minusLog2e;
@@ -170,7 +172,7 @@ struct Kernel
         }
 #pragma GCC unroll 64
         for (int r = 0; r < rows; ++r)
-            sums[r] = sum[r] * gateScale(r);
+            sums[r] = halfWeights ? sum[r] * gateScale(r) : sum[r];
     }
 
     // Stage by stage across the groups, so that neighbouring instructions are independent.

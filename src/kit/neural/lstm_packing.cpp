@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +14,14 @@ namespace
 {
 
 constexpr int gateCount = 4;
+constexpr int cellGate = 2;
 constexpr int columnsBeforeRecurrent = 3;
+
+// The kernel's activations need -log2(e) times each gate sum, and -2 log2(e) times the cell gate's.
+double gateScale(int gate)
+{
+    return (gate == cellGate ? -2.0 : -1.0) * std::numbers::log2e;
+}
 
 // Half precision's largest finite value: a weight beyond it (no trained network has one) is held at
 // it rather than becoming infinite.
@@ -71,7 +79,8 @@ void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, 
             for (int gate = 0; gate < gateCount; ++gate)
             {
                 const int row = groupInPass * gateCount + gate;
-                const float value = source[(column - firstColumn) * sourceRows + gate * hiddenSize + unit];
+                const float given = source[(column - firstColumn) * sourceRows + gate * hiddenSize + unit];
+                const float value = kernel.halfRecurrentWeights ? given : static_cast<float>(gateScale(gate) * given);
                 unsigned char* passStart = bytes + pass * passBytes;
                 if (column < columnsBeforeRecurrent)
                     std::memcpy(passStart + ((column * rowsPerPass + row) * lanes + lane) * 4, &value, 4);

@@ -12,7 +12,9 @@
 // (group in pass) * 4 + gate, gate in the order input, forget, cell, output. The first three columns
 // of a pass are floats; the recurrent columns are floats, or IEEE half-precision numbers where
 // `halfRecurrentWeights` is set (they are 48 of the 51 columns, and so most of what a step reads).
-// The values are the model's own; the kernel scales each gate's sum into its activation's exponent.
+// Float weights are pre-multiplied by -log2(e) (by -2 log2(e) for the cell gate), so that a gate's sum
+// is directly the exponent of 2 that its activation needs; a kernel with half-precision weights holds
+// the model's own values and scales each sum itself.
 
 namespace kit::neural::detail
 {
