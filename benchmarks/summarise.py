@@ -20,9 +20,15 @@ STANDARD_FIELDS = {"family_index", "per_family_instance_index", "repetitions", "
 
 
 def figure(values):
-    """'median (lowest-highest)' to three significant figures, or the one value of a single run."""
+    """'median (lowest-highest)' to three significant figures (whole numbers from 1000), or the one value
+    of a single run."""
     def text(v):
-        return f"{v:.3g}"
+        # Counters of seconds (per_sample, per_block) with an SI prefix, as the programs print them;
+        # shares (all above a thousandth) as they are.
+        for scale, prefix in ((1e-9, "n"), (1e-6, "u")):
+            if 0 < abs(v) < 1000 * scale:
+                return f"{v / scale:.3g}{prefix}"
+        return f"{v:.3g}" if abs(v) < 1000 else f"{v:.0f}"
     middle = statistics.median(values)
     if len(values) == 1:
         return text(middle)
@@ -34,12 +40,14 @@ def load_runs(results, program):
     for path in sorted(glob.glob(os.path.join(results, f"{program}.run*.json")),
                        key=lambda p: int(re.search(r"\.run(\d+)\.json$", p).group(1))):
         with open(path) as f:
-            runs.append(json.load(f))
+            text = f.read()
+        if text.strip():  # a program with nothing matching the filter writes an empty file
+            runs.append(json.loads(text))
     return runs
 
 
 def summarise(results, program):
-    runs = load_runs(results, program)
+    runs = [run for run in load_runs(results, program) if run.get("benchmarks")]
     if not runs:
         return
     loads = [", ".join(f"{v:.1f}" for v in run["context"].get("load_avg", [])) for run in runs]
