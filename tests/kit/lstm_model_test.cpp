@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <stdexcept>
@@ -75,14 +76,67 @@ LstmModel<H> loadedModel(const test::TorchLstm& torch, Kernel kernel)
     return model;
 }
 
+// The half-precision number nearest x (ties to even), from the format's definition: 11 significant
+// bits down to 2^-14, and multiples of 2^-24 below it.
+double nearestHalf(double x)
+{
+    if (x == 0.0)
+        return 0.0;
+    int exponent = 0;
+    std::frexp(x, &exponent); // x = m 2^exponent, 0.5 <= |m| < 1
+    const int step = std::max(exponent - 11, -24);
+    return std::ldexp(std::nearbyint(std::ldexp(x, -step)), step);
+}
+
 // The weights a half-precision kernel holds: each recurrent weight as the model file gives it in
 // single precision, rounded to the nearest half-precision number.
 test::TorchLstm withHalfPrecisionRecurrentWeights(test::TorchLstm torch)
 {
     for (std::vector<double>& row : torch.weightHh)
         for (double& weight : row)
-            weight = static_cast<double>(static_cast<_Float16>(static_cast<float>(weight)));
+            weight = nearestHalf(static_cast<float>(weight));
     return torch;
+}
+
+// The value of a half-precision number's bits.
+double halfValue(std::uint16_t bits)
+{
+    const int exponent = (bits >> 10) & 0x1f, mantissa = bits & 0x3ff;
+    const double magnitude = exponent == 0 ? std::ldexp(mantissa, -24) : std::ldexp(1024 + mantissa, exponent - 25);
+    return (bits & 0x8000) != 0 ? -magnitude : magnitude;
+}
+
+TEST(LstmModel, RoundsWeightsToTheNearestHalfPrecisionNumber)
+{
+    const struct
+    {
+        float value;
+        std::uint16_t bits;
+    } cases[] = {
+        {1.0f, 0x3c00},
+        {-2.0f, 0xc000},
+        {0.1f, 0x2e66},
+        {1.0f + 0x1p-11f, 0x3c00},     // a tie rounds to the even neighbour
+        {1.0f + 3 * 0x1p-11f, 0x3c02}, // and so here upwards
+        {65504.0f, 0x7bff},            // the largest half
+        {1.0e6f, 0x7bff},              // held there, not infinite
+        {-1.0e6f, 0xfbff},
+        {0x1p-14f, 0x0400},            // the smallest normal half
+        {0x1p-24f, 0x0001},            // the smallest subnormal
+        {0x1p-25f, 0x0000},            // a tie between 0 and it
+        {3 * 0x1p-25f, 0x0002},        // a tie between its first two multiples
+        {0x1p-14f - 0x1p-26f, 0x0400}, // rounds up into the normal range
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detail::toHalfPrecision(c.value), c.bits) << c.value;
+
+    std::mt19937 generator(8);
+    std::uniform_real_distribution<float> exponent(-27.0f, 15.99f); // up to the largest half
+    for (int i = 0; i < 100000; ++i)
+    {
+        const float value = std::exp2(exponent(generator)) * (i % 2 == 0 ? 1.0f : -1.0f);
+        ASSERT_EQ(halfValue(detail::toHalfPrecision(value)), nearestHalf(value)) << value;
+    }
 }
 
 double worstDifference(const std::vector<float>& out, const test::TorchLstm& torch, const Inputs& inputs)

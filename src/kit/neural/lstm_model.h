@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace kit::neural
@@ -46,6 +47,10 @@ void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, 
 
 // Throws std::invalid_argument unless every array of `weights` has the size that H units need.
 void checkLstmWeights(const LstmWeights& weights, int hiddenSize);
+
+// The IEEE half-precision number nearest `value` (ties to even), as its bits; beyond +-65504, the
+// largest half, it gives that largest half.
+std::uint16_t toHalfPrecision(float value) noexcept;
 } // namespace detail
 
 // Half where `set` has it and a model of `hiddenSize` units would not keep its single-precision

@@ -27,12 +27,6 @@ double gateScale(int gate)
 // it rather than becoming infinite.
 constexpr float largestHalf = 65504.0f;
 
-std::uint16_t toHalf(float value)
-{
-    const auto half = static_cast<_Float16>(std::clamp(value, -largestHalf, largestHalf));
-    return std::bit_cast<std::uint16_t>(half);
-}
-
 void checkSize(const std::vector<float>& values, std::size_t expected, const char* what)
 {
     if (values.size() != expected)
@@ -41,6 +35,36 @@ void checkSize(const std::vector<float>& values, std::size_t expected, const cha
 }
 
 } // namespace
+
+// Rounds to nearest, ties to even, in integer arithmetic on the bits: the half-precision type and the
+// F16C conversion are not available to every compiler and processor this file is built for. Normal
+// results keep the top 10 mantissa bits, subnormal ones (below 2^-14) are multiples of 2^-24, which the
+// float addition of a power of two rounds to.
+std::uint16_t toHalfPrecision(float value) noexcept
+{
+    constexpr std::uint32_t signBit = 0x80000000u;
+    constexpr std::uint32_t smallestNormalHalf = 113u << 23; // 2^-14 as float bits
+    const std::uint32_t given = std::bit_cast<std::uint32_t>(std::clamp(value, -largestHalf, largestHalf));
+    const std::uint32_t sign = given & signBit;
+    const std::uint32_t magnitude = given ^ sign;
+    std::uint32_t half = 0;
+    if (magnitude < smallestNormalHalf)
+    {
+        // Adding 0.5 puts 2^-24 at the float's last mantissa bit, so the sum's rounding is the half's.
+        constexpr float shift = 0.5f;
+        const float sum = std::bit_cast<float>(magnitude) + shift;
+        half = std::bit_cast<std::uint32_t>(sum) - std::bit_cast<std::uint32_t>(shift);
+    }
+    else
+    {
+        const std::uint32_t oddMantissa = (magnitude >> 13) & 1u;
+        // Rebias the exponent (127 to 15) and add just under half of the dropped part, plus one if the
+        // kept part is odd: a tie then rounds to even.
+        const std::uint32_t rebiased = magnitude - ((127u - 15u) << 23) + 0xfffu + oddMantissa;
+        half = rebiased >> 13;
+    }
+    return static_cast<std::uint16_t>(half | (sign >> 16));
+}
 
 const LstmKernel& lstmKernel(InstructionSet set, WeightPrecision precision, int hiddenSize)
 {
@@ -91,7 +115,7 @@ void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, 
                         (((column - columnsBeforeRecurrent) * rowsPerPass + row) * lanes + lane) * recurrentBytes;
                     if (kernel.halfRecurrentWeights)
                     {
-                        const std::uint16_t half = toHalf(value);
+                        const std::uint16_t half = toHalfPrecision(value);
                         std::memcpy(target, &half, 2);
                     }
                     else
