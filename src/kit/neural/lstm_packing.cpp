@@ -145,8 +145,8 @@ namespace kit::neural
 WeightPrecision fastestWeightPrecision(InstructionSet set, int hiddenSize) noexcept
 {
     // Measured with 48 units (39 KB as floats): half precision took 0.7 of the time with AVX2 and a
-    // 32 KB cache, and 1.1 (AVX2) and 1.5 (AVX-512) of it with a 48 KB one. The margin leaves room
-    // for the state, the block's inputs and outputs and the stack.
+    // 32 KB cache, and 1.26 (AVX2) and 1.57 (AVX-512) of it with a 48 KB one (docs/performance.md).
+    // The margin leaves room for the state, the block's inputs and outputs and the stack.
     constexpr int cacheMarginBytes = 8 * 1024;
     const int singleBytes = detail::gateCount * hiddenSize * (detail::columnsBeforeRecurrent + hiddenSize) * 4;
     const bool fits = singleBytes <= firstLevelDataCacheBytes() - cacheMarginBytes;
