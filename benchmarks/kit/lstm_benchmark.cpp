@@ -1,5 +1,6 @@
-// Time per sample of the 48- and 32-unit networks for every instruction set this CPU has, beside
-// the plain Eigen version built for baseline x86-64. The weights are seeded random numbers: the
+// Time per sample of the 48- and 32-unit networks for every instruction set this CPU has, with
+// single- and (where the set has them) half-precision recurrent weights, beside the plain Eigen
+// version built for baseline x86-64. The weights are seeded random numbers: the
 // arithmetic does not depend on their values.
 
 #include "common/NetworkTiming.h"
@@ -16,9 +17,9 @@ using ::bench::randomWeights;
 using ::bench::runBlocks;
 
 template <int H>
-void kitLstm(benchmark::State& state, neural::InstructionSet set)
+void kitLstm(benchmark::State& state, neural::InstructionSet set, neural::WeightPrecision precision)
 {
-    auto model = std::make_unique<neural::LstmModel<H>>(set);
+    auto model = std::make_unique<neural::LstmModel<H>>(set, precision);
     model->setWeights(randomWeights(H));
     runBlocks(state, *model);
 }
@@ -35,8 +36,14 @@ void registerSize()
 {
     benchmark::RegisterBenchmark(("Lstm" + std::to_string(H) + "/Eigen").c_str(), eigenLstm<H>);
     for (neural::InstructionSet set : neural::supportedInstructionSets())
-        benchmark::RegisterBenchmark(
-            ("Lstm" + std::to_string(H) + "/" + std::string(neural::instructionSetName(set))).c_str(), kitLstm<H>, set);
+        for (neural::WeightPrecision precision : {neural::WeightPrecision::single, neural::WeightPrecision::half})
+            if (neural::isSupported(set, precision))
+            {
+                const bool half = precision == neural::WeightPrecision::half;
+                const std::string name = "Lstm" + std::to_string(H) + "/" +
+                                         std::string(neural::instructionSetName(set)) + (half ? "/half" : "");
+                benchmark::RegisterBenchmark(name.c_str(), kitLstm<H>, set, precision);
+            }
 }
 
 } // namespace

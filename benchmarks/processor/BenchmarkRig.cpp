@@ -16,7 +16,7 @@ const char* productName(Product product)
     return names[(int)product];
 }
 
-std::unique_ptr<TonedialProcessorBase> makeInstance(Product product, int blockLength)
+std::unique_ptr<TonedialProcessorBase> makeInstance(Product product, int blockLength, double rate)
 {
     juce::AudioProcessor* (*const factories[])() = {first::createPluginFilter, second::createPluginFilter,
                                                     third::createPluginFilter};
@@ -26,8 +26,8 @@ std::unique_ptr<TonedialProcessorBase> makeInstance(Product product, int blockLe
     buses.inputBuses.add(juce::AudioChannelSet::mono());
     buses.outputBuses.add(juce::AudioChannelSet::stereo());
     processor->setBusesLayout(buses);
-    processor->setRateAndBufferSizeDetails(sampleRate, blockLength);
-    processor->prepareToPlay(sampleRate, blockLength);
+    processor->setRateAndBufferSizeDetails(rate, blockLength);
+    processor->prepareToPlay(rate, blockLength);
     return processor;
 }
 
@@ -36,12 +36,12 @@ juce::String voiceParameter(Product product)
     return (product == Product::qlx ? tonedial::ids::mode : tonedial::ids::channel).getParamID();
 }
 
-void fillWithPlucks(juce::AudioBuffer<float>& buffer, long from)
+void fillWithPlucks(juce::AudioBuffer<float>& buffer, long from, double rate)
 {
     constexpr double frequencyHz = 110.0, periodSeconds = 0.5, decayPerSecond = 6.0, peak = 0.35;
     for (int i = 0; i < buffer.getNumSamples(); ++i)
     {
-        const double t = std::fmod((double)(from + i) / sampleRate, periodSeconds);
+        const double t = std::fmod((double)(from + i) / rate, periodSeconds);
         const auto x = (float)(peak * std::sin(juce::MathConstants<double>::twoPi * frequencyHz * t) *
                                std::exp(-decayPerSecond * t));
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)

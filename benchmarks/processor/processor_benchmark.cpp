@@ -1,5 +1,7 @@
 // The whole plug-in's cost a 128-sample block at 48 kHz, beside the yardstick (the 48-unit network
-// alone in plain Eigen for baseline x86-64, over the same block); its cost in silence after sound; the
+// alone in plain Eigen for baseline x86-64, over the same block), and the same at 44.1, 48 and 96 kHz
+// with blocks of 32, 128 and 1024 samples (of_block_time: the share of the block's own duration); its
+// cost in silence after sound; the
 // cost of each of its modules; and the spread of block times at 64 samples, where 99.9 % of blocks must
 // take under a quarter of the block's own duration (333 us).
 #include "BenchmarkRig.h"
@@ -86,36 +88,52 @@ double play(benchmark::State& state, TonedialProcessorBase& processor, bool sile
 
 // The share of the yardstick is timed block by block, a plug-in block and a yardstick block in turn, so
 // that both see the same machine: on a shared one the load and the clock move either by a third within
-// seconds, and a yardstick timed apart from the plug-in moved the share as much.
-void Playing(benchmark::State& state, bench::Product product)
+// seconds, and a yardstick timed apart from the plug-in moved the share as much. The yardstick takes
+// blocks of the same length whatever the rate (one network step a sample, as it is written).
+void playBesideYardstick(benchmark::State& state, bench::Product product, double rate, int blockLength)
 {
-    auto processor = bench::makeInstance(product, playBlock);
+    auto processor = bench::makeInstance(product, blockLength, rate);
     kit::bench::EigenLstm<yardstickUnits> yardstick(fixedWeights(yardstickUnits));
-    juce::AudioBuffer<float> buffer(2, playBlock), yardstickIn(1, playBlock);
-    bench::fillWithPlucks(yardstickIn, 0);
-    std::vector<float> knob(playBlock, 0.5f), yardstickOut(playBlock);
+    juce::AudioBuffer<float> buffer(2, blockLength), yardstickIn(1, blockLength);
+    bench::fillWithPlucks(yardstickIn, 0, rate);
+    std::vector<float> knob((size_t)blockLength, 0.5f), yardstickOut((size_t)blockLength);
     juce::MidiBuffer midi;
     std::chrono::steady_clock::duration pluginTime{}, yardstickTime{};
     long position = 0;
     for (auto _ : state)
     {
-        bench::fillWithPlucks(buffer, position);
-        position += playBlock;
+        bench::fillWithPlucks(buffer, position, rate);
+        position += blockLength;
         const auto start = std::chrono::steady_clock::now();
         processor->processBlock(buffer, midi);
         benchmark::DoNotOptimize(buffer.getReadPointer(0));
         const auto between = std::chrono::steady_clock::now();
-        yardstick.process(yardstickIn.getReadPointer(0), knob.data(), yardstickOut.data(), playBlock);
+        yardstick.process(yardstickIn.getReadPointer(0), knob.data(), yardstickOut.data(), blockLength);
         benchmark::DoNotOptimize(yardstickOut.data());
         const auto end = std::chrono::steady_clock::now();
         pluginTime += between - start;
         yardstickTime += end - between;
     }
-    // The benchmark's own time holds both; the plug-in's block alone is per_block_us.
+    // The benchmark's own time holds both; the plug-in's block alone is per_block_us, the yardstick's
+    // beside it yardstick_us (the share's denominator, which moves with the machine as much as the plug-in).
+    const auto microsecondsPerBlock = [&](std::chrono::steady_clock::duration spent)
+    { return std::chrono::duration<double, std::micro>(spent).count() / (double)state.iterations(); };
     state.counters["of_yardstick"] =
         std::chrono::duration<double>(pluginTime).count() / std::chrono::duration<double>(yardstickTime).count();
-    state.counters["per_block_us"] =
-        std::chrono::duration<double, std::micro>(pluginTime).count() / (double)state.iterations();
+    state.counters["per_block_us"] = microsecondsPerBlock(pluginTime);
+    state.counters["yardstick_us"] = microsecondsPerBlock(yardstickTime);
+    state.counters["of_block_time"] = microsecondsPerBlock(pluginTime) * 1e-6 / (blockLength / rate);
+}
+
+void Playing(benchmark::State& state, bench::Product product)
+{
+    playBesideYardstick(state, product, bench::sampleRate, playBlock);
+}
+
+// Playing at each host rate and block length: AtRate/PRODUCT/RATE/BLOCK.
+void AtRate(benchmark::State& state, bench::Product product)
+{
+    playBesideYardstick(state, product, (double)state.range(0), (int)state.range(1));
 }
 
 // Silence after sound: a second of notes, then silence past the longest tail, then timed silence, beside
@@ -236,6 +254,9 @@ BENCHMARK(Yardstick);
 BENCHMARK_CAPTURE(Playing, Kelvor, bench::Product::kelvor);
 BENCHMARK_CAPTURE(Playing, QLX, bench::Product::qlx);
 BENCHMARK_CAPTURE(Playing, Ostrel, bench::Product::ostrel);
+BENCHMARK_CAPTURE(AtRate, Kelvor, bench::Product::kelvor)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});
+BENCHMARK_CAPTURE(AtRate, QLX, bench::Product::qlx)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});
+BENCHMARK_CAPTURE(AtRate, Ostrel, bench::Product::ostrel)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});
 BENCHMARK_CAPTURE(SilenceAfterSound, Kelvor, bench::Product::kelvor);
 BENCHMARK_CAPTURE(SilenceAfterSound, QLX, bench::Product::qlx);
 BENCHMARK_CAPTURE(SilenceAfterSound, Ostrel, bench::Product::ostrel);

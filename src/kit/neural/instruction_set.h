@@ -8,6 +8,14 @@
 //   supportedInstructionSets() every supported set, narrowest first: tests and benchmarks build one
 //                              model per entry to exercise each kernel.
 //   instructionSetName(set)    "SSE2", "AVX2+FMA" or "AVX-512", for logs and test names.
+//
+// The LSTM kernels of AVX2 and AVX-512 can hold their recurrent weights in half precision, widened
+// to single precision as they are read: a step then reads half the bytes, which matters where the
+// single-precision weights would not stay in the first-level cache, and costs a conversion for each
+// row read, which is dearer than the bytes where they would.
+//   isSupported(set, precision)   half precision needs AVX-512, or AVX2 on a CPU with F16C.
+//   firstLevelDataCacheBytes()    one core's first-level data cache, from cpuid; 32 KB, the common
+//                                 size, where the CPU does not say.
 
 #include <span>
 #include <string_view>
@@ -22,8 +30,16 @@ enum class InstructionSet
     avx512,
 };
 
+enum class WeightPrecision
+{
+    single,
+    half,
+};
+
 InstructionSet bestInstructionSet() noexcept;
 bool isSupported(InstructionSet set) noexcept;
+bool isSupported(InstructionSet set, WeightPrecision precision) noexcept;
+int firstLevelDataCacheBytes() noexcept;
 std::span<const InstructionSet> supportedInstructionSets() noexcept;
 std::string_view instructionSetName(InstructionSet set) noexcept;
 

@@ -5,8 +5,9 @@
 // this copy's instructions would be compiled into them, and the linker could keep that copy for all.
 //
 // The technique: all four gates of a few groups of units are summed in registers in one sweep over
-// the packed weights; the activations all go through 1 + 2^z, the gate sums already being the
-// exponents (the packer folded -log2(e) into the weights):
+// the packed weights (recurrent weights in half precision where KIT_LSTM_HALF_WEIGHTS is 1, widened
+// to single precision as they are read); the activations all go through 1 + 2^z, each gate's sum
+// scaled by -log2(e) (the cell gate's by -2 log2(e)) into the exponent, by the packer or the kernel:
 //   sigmoid(a)           = 1 / (1 + 2^(-a log2 e))
 //   sigmoid(a) * tanh(b) = (2 - db) / (da * db), with da = 1 + 2^(-a log2 e), db = 1 + 2^(-2 b log2 e)
 
@@ -16,6 +17,12 @@
 
 #ifndef KIT_LSTM_KERNEL_TABLE
 #error "KIT_LSTM_KERNEL_TABLE names the table this copy exports"
+#endif
+#if !defined(KIT_LSTM_HALF_WEIGHTS)
+#error "KIT_LSTM_HALF_WEIGHTS says whether this copy reads half-precision recurrent weights"
+#endif
+#if KIT_LSTM_HALF_WEIGHTS && !defined(__AVX512F__) && !defined(__F16C__)
+#error "half-precision weights need AVX-512 or F16C"
 #endif
 
 namespace
@@ -37,6 +44,9 @@ typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
 // that it may be uninitialised.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+
+constexpr bool halfWeights = KIT_LSTM_HALF_WEIGHTS != 0;
+constexpr int recurrentWeightBytes = halfWeights ? 2 : 4;
 
 [[gnu::always_inline]] inline Vec broadcast(float x)
 {
@@ -72,6 +82,18 @@ typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
 #endif
 }
 
+// One row of `lanes` recurrent weights, widened to floats.
+[[gnu::always_inline]] inline Vec loadRecurrentRow(const unsigned char* row)
+{
+#if KIT_LSTM_HALF_WEIGHTS && defined(__AVX512F__)
+    return _mm512_cvtph_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(row)));
+#elif KIT_LSTM_HALF_WEIGHTS
+    return _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)));
+#else
+    return *reinterpret_cast<const Vec*>(row);
+#endif
+}
+
 [[gnu::always_inline]] inline float sumLanes(Vec v)
 {
     __m128 sum = {v[0], v[1], v[2], v[3]};
@@ -85,7 +107,16 @@ typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
 // 2^30 keeps a product of three denominators (up to 2^90) and the cell state times two of them
 // finite; sigmoid(+-30 / log2 e) is within 1e-9 of 0 or 1.
 constexpr float exponentLimit = 30.0f;
-constexpr float minusTwoLog2e = -2.0f * 1.44269504088896341f;
+constexpr float minusLog2e = -1.44269504088896341f;
+constexpr float minusTwoLog2e = 2.0f * minusLog2e;
+
+// What turns a gate's sum into the exponent its activation needs; rows run input, forget, cell, output.
+// The packer folds it into single-precision weights; half-precision ones are the model's own values
+// (rounded once, not after a scaling), and their kernels scale the sums.
+constexpr float gateScale(int row)
+{
+    return row % 4 == 2 ? minusTwoLog2e : minusLog2e;
+}
 
 // 1 + 2^x: the integer part of x goes straight into the exponent field, the fraction (|f| <= 0.5)
 // through a degree-5 polynomial. Adding roundingShift rounds x to an integer and leaves
@@ -114,16 +145,16 @@ struct Kernel
     static constexpr int groups = H / lanes;
     static constexpr int passes = groups / G;
     static constexpr int rows = 4 * G;
-    static constexpr int columns = 3 + H;
-    static constexpr int passSize = columns * rows; // in vectors
+    static constexpr int rowBytes = lanes * recurrentWeightBytes;
+    static constexpr int passBytes = 3 * rows * static_cast<int>(sizeof(Vec)) + H * rows * rowBytes;
 
-    [[gnu::always_inline]] static inline void sumGates(const Vec* pass, float signal, float knob,
+    [[gnu::always_inline]] static inline void sumGates(const unsigned char* pass, float signal, float knob,
                                                        const float* hiddenOld, Vec* sums)
     {
-        const Vec* bias = pass;
-        const Vec* signalWeights = pass + rows;
-        const Vec* knobWeights = pass + 2 * rows;
-        const Vec* recurrent = pass + 3 * rows;
+        const Vec* bias = reinterpret_cast<const Vec*>(pass);
+        const Vec* signalWeights = bias + rows;
+        const Vec* knobWeights = bias + 2 * rows;
+        const unsigned char* recurrent = pass + 3 * rows * static_cast<int>(sizeof(Vec));
         const Vec signalVec = broadcast(signal), knobVec = broadcast(knob);
 
         Vec sum[rows];
@@ -134,14 +165,14 @@ struct Kernel
         for (int k = 0; k < H; ++k)
         {
             const Vec h = broadcast(hiddenOld[k]);
-            const Vec* column = recurrent + k * rows;
+            const unsigned char* column = recurrent + k * rows * rowBytes;
 #pragma GCC unroll 64
             for (int r = 0; r < rows; ++r)
-                sum[r] += column[r] * h;
+                sum[r] += loadRecurrentRow(column + r * rowBytes) * h;
         }
 #pragma GCC unroll 64
         for (int r = 0; r < rows; ++r)
-            sums[r] = sum[r];
+            sums[r] = halfWeights ? sum[r] * gateScale(r) : sum[r];
     }
 
     // Stage by stage across the groups, so that neighbouring instructions are independent.
@@ -180,7 +211,7 @@ struct Kernel
     static void run(const kit::neural::detail::LstmBuffers& buffers, const float* signal, const float* knob, float* out,
                     int n)
     {
-        const Vec* gates = reinterpret_cast<const Vec*>(buffers.gates);
+        const auto* gates = static_cast<const unsigned char*>(buffers.gates);
         const Vec* dense = reinterpret_cast<const Vec*>(buffers.dense);
         Vec* cell = reinterpret_cast<Vec*>(buffers.cell);
         int current = *buffers.currentHidden;
@@ -193,7 +224,7 @@ struct Kernel
             Vec sums[4 * groups];
 #pragma GCC unroll 16
             for (int p = 0; p < passes; ++p)
-                sumGates(gates + p * passSize, signalNow, knobNow, hiddenOld, sums + p * rows);
+                sumGates(gates + p * passBytes, signalNow, knobNow, hiddenOld, sums + p * rows);
             Vec output = {};
             activate(sums, cell, hiddenNew, dense, output);
             out[t] = sumLanes(output) + buffers.denseBias;
@@ -213,8 +244,14 @@ namespace kit::neural::detail
 {
 
 extern const LstmKernelSet KIT_LSTM_KERNEL_TABLE = {
-    .hidden32 = {.lanes = lanes, .groupsPerPass = Kernel32::rows / 4, .run = &Kernel32::run},
-    .hidden48 = {.lanes = lanes, .groupsPerPass = Kernel48::rows / 4, .run = &Kernel48::run},
+    .hidden32 = {.lanes = lanes,
+                 .groupsPerPass = Kernel32::rows / 4,
+                 .halfRecurrentWeights = halfWeights,
+                 .run = &Kernel32::run},
+    .hidden48 = {.lanes = lanes,
+                 .groupsPerPass = Kernel48::rows / 4,
+                 .halfRecurrentWeights = halfWeights,
+                 .run = &Kernel48::run},
 };
 
 } // namespace kit::neural::detail

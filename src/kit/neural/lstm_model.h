@@ -3,8 +3,13 @@
 // LstmModel<H>: one LSTM layer of H units (two inputs: signal and knob) and a dense layer H -> 1,
 // run by the kernel of one instruction set.
 //
-//   LstmModel(set = bestInstructionSet())  picks the kernel once; throws std::invalid_argument if the
-//                                          CPU lacks `set`. Weights start at zero (output 0).
+//   LstmModel(set = bestInstructionSet(), precision = fastestWeightPrecision(set, H))
+//                                          picks the kernel once; throws std::invalid_argument if the
+//                                          CPU lacks `set` or `precision` with it (instruction_set.h).
+//                                          Weights start at zero (output 0).
+//   weightPrecision()                      with half, the recurrent weights are rounded to the nearest
+//                                          half-precision number as they are set (the others stay
+//                                          floats); the state and all sums are floats either way.
 //   setInputWeights(2 x 4H)                weight_ih transposed, [input][gate * H + unit]
 //   setRecurrentWeights(H x 4H)            weight_hh transposed, [from unit][gate * H + unit]
 //   setBias(4H)                            bias_ih + bias_hh
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <span>
 
 namespace kit::neural
@@ -32,16 +38,24 @@ namespace kit::neural
 namespace detail
 {
 // Throws std::invalid_argument for a set the CPU lacks or a size without a kernel.
-const LstmKernel& lstmKernel(InstructionSet set, int hiddenSize);
+const LstmKernel& lstmKernel(InstructionSet set, WeightPrecision precision, int hiddenSize);
 
 // Writes columns [firstColumn, firstColumn + columnCount) of the packed gates (0 bias, 1 and 2 the
 // inputs, 3 + k recurrent input k) from source[column][gate * H + unit].
 void packGateColumns(const LstmKernel& kernel, int hiddenSize, int firstColumn, int columnCount, const float* source,
-                     float* gates);
+                     void* gates);
 
 // Throws std::invalid_argument unless every array of `weights` has the size that H units need.
 void checkLstmWeights(const LstmWeights& weights, int hiddenSize);
+
+// The IEEE half-precision number nearest `value` (ties to even), as its bits; beyond +-65504, the
+// largest half, it gives that largest half.
+std::uint16_t toHalfPrecision(float value) noexcept;
 } // namespace detail
+
+// Half where `set` has it and a model of `hiddenSize` units would not keep its single-precision
+// weights in this CPU's first-level data cache; single otherwise.
+WeightPrecision fastestWeightPrecision(InstructionSet set, int hiddenSize) noexcept;
 
 template <int H>
 class LstmModel
@@ -51,9 +65,14 @@ public:
     static constexpr int hiddenSize = H;
     static constexpr int gateRows = 4 * H;
 
-    explicit LstmModel(InstructionSet set = bestInstructionSet()) : set_(set), kernel_(detail::lstmKernel(set, H)) {}
+    explicit LstmModel(InstructionSet set = bestInstructionSet()) : LstmModel(set, fastestWeightPrecision(set, H)) {}
+    LstmModel(InstructionSet set, WeightPrecision precision)
+        : set_(set), precision_(precision), kernel_(detail::lstmKernel(set, precision, H))
+    {
+    }
 
     InstructionSet instructionSet() const noexcept { return set_; }
+    WeightPrecision weightPrecision() const noexcept { return precision_; }
 
     void setInputWeights(std::span<const float, inputCount * gateRows> weights)
     {
@@ -113,7 +132,9 @@ private:
     static constexpr int packedColumns = 3 + H;
 
     InstructionSet set_;
+    WeightPrecision precision_;
     detail::LstmKernel kernel_;
+    // Room for every column as floats; kernels with half-precision recurrent weights use less of it.
     alignas(64) std::array<float, packedColumns * gateRows> gates_{};
     alignas(64) std::array<float, H> dense_{};
     alignas(64) std::array<float, H> cell_{};

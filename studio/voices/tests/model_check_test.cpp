@@ -3,6 +3,7 @@
 // (0.005 for 48 units, 0.010 for 32) belongs to another voice, another circuit or a broken export.
 
 #include "figures.h"
+#include "kit/neural/lstm_model.h"
 #include "network_runner.h"
 #include "reference_amp.h"
 
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <sstream>
@@ -52,6 +54,25 @@ std::vector<float> pluckClip()
         }
     }
     return clip;
+}
+
+// The kernel the plug-ins choose on this machine, and, where the processor has it and that choice is
+// single precision, the half-precision kernel that processors with a smaller cache run: a network must
+// play on both.
+std::vector<std::optional<NetworkKernel>> kernelsToCheck(int units)
+{
+    using kit::neural::WeightPrecision;
+    std::vector<std::optional<NetworkKernel>> kernels{std::nullopt};
+    const kit::neural::InstructionSet set = kit::neural::bestInstructionSet();
+    if (kit::neural::isSupported(set, WeightPrecision::half) &&
+        kit::neural::fastestWeightPrecision(set, units) == WeightPrecision::single)
+        kernels.push_back(NetworkKernel{set, WeightPrecision::half});
+    return kernels;
+}
+
+std::string kernelName(const std::optional<NetworkKernel>& kernel)
+{
+    return kernel ? ", half precision" : "";
 }
 
 std::string modelPath(const VoiceTable& voice, int units)
@@ -104,9 +125,12 @@ TEST_P(CommittedNetwork, FollowsItsCircuitOnAnUnheardClip)
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, clip, position);
         const std::vector<float> target = ReferenceAmp(*voice).render(in.signal, in.knob);
-        const std::vector<float> out =
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
-        EXPECT_LT(errorToSignal(out, target), c.bound) << c.role << " at knob " << position;
+        for (const auto& kernel : kernelsToCheck(c.units))
+        {
+            const std::vector<float> out =
+                NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            EXPECT_LT(errorToSignal(out, target), c.bound) << c.role << " at knob " << position << kernelName(kernel);
+        }
     }
 }
 
@@ -121,9 +145,12 @@ TEST_P(CommittedNetwork, StaysQuietWhenNothingIsPlayed)
     {
         const FixedKnobInputs in = fixedKnobInputs(
             *voice, std::vector<float>(static_cast<size_t>(3 * engineRate), engineWarmUpLevel), position);
-        const std::vector<float> out =
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
-        EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position;
+        for (const auto& kernel : kernelsToCheck(c.units))
+        {
+            const std::vector<float> out =
+                NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            EXPECT_LT(peakAfterDcDb(out), quietBoundDb) << c.role << " at knob " << position << kernelName(kernel);
+        }
     }
 }
 

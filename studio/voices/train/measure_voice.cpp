@@ -1,12 +1,13 @@
 // Measures one trained network against its circuit, on held-out guitar that training never heard.
 //
-//   voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32]
+//   voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32] [--kernel NAME]
 //
 // Prints, per knob 0.1 / 0.4 / 0.7 / 1.0 and their mean: the error-to-signal ratio, and the same
 // with the guitar 40 dB down; the output with nothing played for 5 s (after the engine's warm-up, DC
 // removed), and after hard playing stops; the start-up peaks after the warm-up and from a zero state; the off-harmonic
 // energy of a 1245 Hz sine at the default knob for network and circuit; and the distortion of a soft 220 Hz sine as the
-// knob rises, for both.
+// knob rises, for both. --kernel (sse2, avx2, avx2-half, avx512, avx512-half) runs the network on
+// that kernel in place of the plug-ins' own choice for this machine.
 
 #include "dataset.h"
 #include "figures.h"
@@ -72,17 +73,20 @@ int main(int argc, char** argv)
         args[argv[i]] = argv[i + 1];
     const VoiceTable* voice = findVoice(args["--voice"]);
     std::ifstream modelFile(args["--model"]);
-    if (!voice || !modelFile)
+    const std::optional<NetworkKernel> kernel =
+        args.count("--kernel") ? parseNetworkKernel(args["--kernel"]) : std::optional<NetworkKernel>{};
+    if (!voice || !modelFile || (args.count("--kernel") && !kernel))
     {
-        std::fprintf(stderr,
-                     "usage: voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32]\n");
+        std::fprintf(stderr, "usage: voices_measure --voice ROLE --model FILE.json [--data DIR] [--waveform FILE.f32] "
+                             "[--kernel sse2|avx2|avx2-half|avx512|avx512-half]\n");
         return 2;
     }
     const std::string data = args.count("--data") ? args["--data"] : "studio/voices/.cache/guitar";
     std::stringstream text;
     text << modelFile.rdbuf();
     const std::string network = text.str();
-    std::printf("%s, %d units, %s\n", voice->role.c_str(), NetworkRunner(network).units(), args["--model"].c_str());
+    std::printf("%s, %d units, %s\n", voice->role.c_str(), NetworkRunner(network, kernel).units(),
+                args["--model"].c_str());
 
     GuitarSet heldout = loadGuitarSet(data, "heldout");
     if (args.count("--waveform"))
@@ -92,7 +96,7 @@ int main(int argc, char** argv)
         const FixedKnobInputs in = fixedKnobInputs(*voice, phrase, waveformKnob);
         const std::vector<float> circuit = ReferenceAmp(*voice).render(in.signal, in.knob);
         const std::vector<float> net =
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         std::vector<float> triples;
         for (size_t i = 0; i < phrase.size(); ++i)
             triples.insert(triples.end(), {phrase[i], circuit[i], net[i]});
@@ -116,7 +120,8 @@ int main(int argc, char** argv)
                     const VoiceData d = voiceData(*voice, *set, knobs[k], data + "/targets", 1);
                     const float gain = fixedKnobInputs(*voice, {0.0f}, knobs[k]).gain;
                     esr[k] = errorToSignal(
-                        NetworkRunner(network).run(d.signal, d.knob, NetworkRunner::WarmUp::engine, gain), d.target);
+                        NetworkRunner(network, kernel).run(d.signal, d.knob, NetworkRunner::WarmUp::engine, gain),
+                        d.target);
                 });
         for (std::thread& t : pool)
             t.join();
@@ -127,9 +132,9 @@ int main(int argc, char** argv)
             std::printf(" %.4f", esr[k]);
             mean += esr[k] / static_cast<double>(knobs.size());
         }
-        std::printf("  mean %.4f\n", mean);
+        std::printf("  mean %.6f\n", mean);
         if (set == &heldout)
-            targets.push_back({"ESR mean", mean, NetworkRunner(network).units() >= 48 ? largeEsr : smallEsr});
+            targets.push_back({"ESR mean", mean, NetworkRunner(network, kernel).units() >= 48 ? largeEsr : smallEsr});
         else
             targets.push_back({"ESR mean 40 dB down", mean, quietEsr});
     }
@@ -143,13 +148,14 @@ int main(int argc, char** argv)
         const auto n = static_cast<size_t>(idleSeconds * engineRate);
         const FixedKnobInputs in = fixedKnobInputs(*voice, std::vector<float>(n, engineWarmUpLevel), k);
         const std::vector<float> warm =
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+            NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
         silence = std::max(silence, peakAfterDcDb(warm));
         double peak = 0.0;
         for (size_t i = 0; i < static_cast<size_t>(0.1 * engineRate); ++i)
             peak = std::max(peak, static_cast<double>(std::abs(warm[i])));
         warmPeak = std::max(warmPeak, 20.0 * std::log10(std::max(peak, 1e-12)));
-        const std::vector<float> cold = NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::none);
+        const std::vector<float> cold =
+            NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::none);
         peak = 0.0;
         for (float v : cold)
             peak = std::max(peak, static_cast<double>(std::abs(v)));
@@ -169,7 +175,7 @@ int main(int argc, char** argv)
         {
             const FixedKnobInputs in = fixedKnobInputs(*voice, burst, k);
             const std::vector<float> y =
-                NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
+                NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain);
             const std::vector<float> c = ReferenceAmp(*voice).render(in.signal, in.knob);
             networkPeak =
                 std::max(networkPeak, peakAfterDcDb(std::vector<float>(y.end() - static_cast<long>(tail), y.end())));
@@ -188,7 +194,7 @@ int main(int argc, char** argv)
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, sine(aliasHz, aliasPeak, 2.0), defaultKnob);
         const double net = offHarmonicDb(
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), aliasHz);
+            NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), aliasHz);
         const double circuit = offHarmonicDb(ReferenceAmp(*voice).render(in.signal, in.knob), aliasHz);
         std::printf("  1245 Hz sine at knob %.1f: off-harmonic energy network %.1f dB, circuit %.1f dB\n", defaultKnob,
                     net, circuit);
@@ -200,7 +206,7 @@ int main(int argc, char** argv)
     {
         const FixedKnobInputs in = fixedKnobInputs(*voice, sine(driveHz, drivePeak, 2.0), k);
         networkDrive.push_back(distortionDb(
-            NetworkRunner(network).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), driveHz));
+            NetworkRunner(network, kernel).run(in.signal, in.knob, NetworkRunner::WarmUp::engine, in.gain), driveHz));
         std::printf(" %6.1f", networkDrive.back());
         circuitDrive.push_back(distortionDb(ReferenceAmp(*voice).render(in.signal, in.knob), driveHz));
     }

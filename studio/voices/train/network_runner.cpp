@@ -22,7 +22,37 @@ struct NetworkRunner::Network
     int units;
 };
 
-NetworkRunner::NetworkRunner(const std::string& modelText)
+std::optional<NetworkKernel> parseNetworkKernel(const std::string& name)
+{
+    using kit::neural::InstructionSet;
+    using kit::neural::WeightPrecision;
+    if (name == "sse2")
+        return NetworkKernel{InstructionSet::sse2, WeightPrecision::single};
+    if (name == "avx2")
+        return NetworkKernel{InstructionSet::avx2, WeightPrecision::single};
+    if (name == "avx2-half")
+        return NetworkKernel{InstructionSet::avx2, WeightPrecision::half};
+    if (name == "avx512")
+        return NetworkKernel{InstructionSet::avx512, WeightPrecision::single};
+    if (name == "avx512-half")
+        return NetworkKernel{InstructionSet::avx512, WeightPrecision::half};
+    return std::nullopt;
+}
+
+namespace
+{
+template <int H>
+kit::neural::LstmModel<H> makeModel(std::optional<NetworkKernel> kernel)
+{
+    if (!kernel)
+        return kit::neural::LstmModel<H>();
+    if (!kit::neural::isSupported(kernel->set, kernel->precision))
+        throw std::runtime_error("this CPU lacks the kernel asked for");
+    return kit::neural::LstmModel<H>(kernel->set, kernel->precision);
+}
+} // namespace
+
+NetworkRunner::NetworkRunner(const std::string& modelText, std::optional<NetworkKernel> kernel)
 {
     const int units = nlohmann::json::parse(modelText).at("model_data").at("hidden_size").get<int>();
     if (units != 48 && units != 32)
@@ -30,8 +60,8 @@ NetworkRunner::NetworkRunner(const std::string& modelText)
     const auto loaded = kit::neural::parseAmpModel(modelText, units);
     if (!loaded)
         throw std::runtime_error("model file: " + loaded.error);
-    network = units == 48 ? std::make_unique<Network>(Network{kit::neural::LstmModel<48>(), 48})
-                          : std::make_unique<Network>(Network{kit::neural::LstmModel<32>(), 32});
+    network = units == 48 ? std::make_unique<Network>(Network{makeModel<48>(kernel), 48})
+                          : std::make_unique<Network>(Network{makeModel<32>(kernel), 32});
     std::visit([&](auto& model) { model.setWeights(*loaded.weights); }, network->model);
 }
 

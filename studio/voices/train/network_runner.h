@@ -5,8 +5,14 @@
 //
 //   NetworkRunner runner(jsonText);                  // throws std::runtime_error on a bad file
 //   std::vector<float> out = runner.run(signal, knob, NetworkRunner::WarmUp::engine, gain);
+//
+// A NetworkKernel picks another kernel than the plug-ins' own choice on this machine, to measure
+// what a processor with a narrower instruction set or other weight precision would play.
+
+#include "kit/neural/instruction_set.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +22,20 @@ namespace voices
 // The signal the engine's warm-up feeds each network (times the voice's gain).
 constexpr float engineWarmUpLevel = 1e-6f;
 
+struct NetworkKernel
+{
+    kit::neural::InstructionSet set;
+    kit::neural::WeightPrecision precision;
+};
+
+// "sse2", "avx2", "avx2-half", "avx512" or "avx512-half"; nothing for another name.
+std::optional<NetworkKernel> parseNetworkKernel(const std::string& name);
+
 class NetworkRunner
 {
 public:
-    explicit NetworkRunner(const std::string& modelText);
+    // Throws std::runtime_error for a kernel this CPU lacks.
+    explicit NetworkRunner(const std::string& modelText, std::optional<NetworkKernel> kernel = {});
     ~NetworkRunner();
 
     int units() const;
