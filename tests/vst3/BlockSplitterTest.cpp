@@ -31,8 +31,6 @@ public:
         int32 samples;
         const float* input;
         float* output;
-        std::vector<int32> eventOffsets;
-        std::vector<int16> eventPitches;
         bool hasInputChanges;
         bool hasOutputChanges;
         Vst::ProcessContext context;
@@ -45,18 +43,10 @@ public:
         Piece piece{data.numSamples,
                     data.inputs[0].channelBuffers32[1],
                     data.outputs[0].channelBuffers32[1],
-                    {},
-                    {},
                     data.inputParameterChanges != nullptr,
                     data.outputParameterChanges != nullptr,
                     *data.processContext};
-        for (int32 i = 0; i < data.inputEvents->getEventCount(); ++i)
-        {
-            Vst::Event event{};
-            EXPECT_EQ(data.inputEvents->getEvent(i, event), kResultOk);
-            piece.eventOffsets.push_back(event.sampleOffset);
-            piece.eventPitches.push_back(event.noteOn.pitch);
-        }
+        EXPECT_EQ(data.inputEvents, nullptr);
         EXPECT_EQ(data.outputEvents, nullptr);
         if (pieces.size() < silenceToLeave.size())
             data.outputs[0].silenceFlags = silenceToLeave[pieces.size()];
@@ -128,15 +118,9 @@ struct HostBlock
     Vst::ProcessData data{};
 };
 
-TEST(BlockSplitter, EachPieceHasItsChannelsEventsChangesAndTransport)
+TEST(BlockSplitter, EachPieceHasItsChannelsChangesAndTransport)
 {
     HostBlock host(1000);
-    // Events before, inside and after the block; the pitch names where each one lies.
-    for (const int32 offset : {-3, 0, 255, 256, 700, 999, 1200})
-    {
-        auto event = noteEvent(true, (int16)(offset + 100), offset);
-        host.inputEvents.addEvent(event);
-    }
     host.inputChanges.add(7, 0, 0.5);
 
     RecordingProcessor processor;
@@ -144,7 +128,6 @@ TEST(BlockSplitter, EachPieceHasItsChannelsEventsChangesAndTransport)
     ASSERT_EQ(splitter.process(processor, host.data, limit, false), kResultOk);
 
     ASSERT_EQ(processor.pieces.size(), 4u);
-    const std::vector<std::vector<int32>> offsets = {{-3, 0, 255}, {0}, {700 - 512}, {999 - 768, 1200 - 768}};
     for (size_t i = 0; i < 4; ++i)
     {
         const auto& piece = processor.pieces[i];
@@ -152,9 +135,6 @@ TEST(BlockSplitter, EachPieceHasItsChannelsEventsChangesAndTransport)
         EXPECT_EQ(piece.samples, i < 3 ? 256 : 232) << i;
         EXPECT_EQ(piece.input, host.right.data() + start) << i;
         EXPECT_EQ(piece.output, host.outRight.data() + start) << i;
-        EXPECT_EQ(piece.eventOffsets, offsets[i]) << i;
-        for (size_t e = 0; e < offsets[i].size(); ++e)
-            EXPECT_EQ(piece.eventPitches[e], offsets[i][e] + start + 100) << i;
         EXPECT_EQ(piece.hasInputChanges, i == 0) << i;
         EXPECT_EQ(piece.hasOutputChanges, i == 3) << i;
 

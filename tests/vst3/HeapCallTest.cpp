@@ -43,7 +43,8 @@ struct Played
 };
 
 // Every block: a random length from 1 to the maximum (one in twenty longer), three parameters in turn
-// automated with up to three points, a new tempo, and notes one block in three. Every 40th block power
+// automated with up to three points, a new tempo, and notes one block in three (500 events every 50th
+// block). Every 40th block power
 // flips, every 60th the host's bypass, every 100th the transport starts or stops.
 Played play(Plugin& plugin, const Stereo& input, Stereo& output)
 {
@@ -82,6 +83,11 @@ Played play(Plugin& plugin, const Stereo& input, Stereo& output)
         if (played.blocks % 3 == 0)
             for (auto event : {noteEvent(true, 45, 0), noteEvent(false, 45, length - 1)})
                 block.inputEvents.addEvent(event);
+        // Now and then a burst, as a controller dump or a dense MIDI track sends.
+        if (played.blocks % 50 == 49)
+            for (int16 pitch = 0; pitch < 250; ++pitch)
+                for (auto event : {noteEvent(true, pitch % 128, 0), noteEvent(false, pitch % 128, length - 1)})
+                    block.inputEvents.addEvent(event);
 
         block.run(plugin.processor(), input, output, start, length);
         start += (size_t)length;

@@ -11,71 +11,6 @@ namespace tonedial::vst3
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-void EventListWindow::show(IEventList& sourceList, int32 pieceStart, int32 pieceLength, bool isFirst, bool isLast)
-{
-    source = &sourceList;
-    start = pieceStart;
-    length = pieceLength;
-    first = isFirst;
-    last = isLast;
-    cursorIndex = -1;
-    cursorSource = -1;
-    count = 0;
-    const int32 total = source->getEventCount();
-    for (int32 i = 0; i < total; ++i)
-    {
-        Event event{};
-        if (source->getEvent(i, event) == kResultOk && holds(event.sampleOffset))
-            ++count;
-    }
-}
-
-bool EventListWindow::holds(int32 sampleOffset) const
-{
-    return (first || sampleOffset >= start) && (last || sampleOffset - start < length);
-}
-
-tresult PLUGIN_API EventListWindow::getEvent(int32 index, Event& event)
-{
-    if (source == nullptr || index < 0 || index >= count)
-        return kInvalidArgument;
-    // Reading forwards goes on from the last event handed out; anything else scans from the start.
-    int32 found = index > cursorIndex ? cursorIndex : -1;
-    int32 at = index > cursorIndex ? cursorSource : -1;
-    const int32 total = source->getEventCount();
-    while (found < index && ++at < total)
-        if (source->getEvent(at, event) == kResultOk && holds(event.sampleOffset))
-            ++found;
-    if (found != index)
-        return kResultFalse;
-    cursorIndex = index;
-    cursorSource = at;
-    event.sampleOffset -= start;
-    return kResultOk;
-}
-
-tresult PLUGIN_API EventListWindow::addEvent(Event& event)
-{
-    if (source == nullptr)
-        return kResultFalse;
-    Event inBlock = event;
-    inBlock.sampleOffset += start;
-    return source->addEvent(inBlock);
-}
-
-tresult PLUGIN_API EventListWindow::queryInterface(const TUID interfaceId, void** object)
-{
-    if (object == nullptr)
-        return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(interfaceId, IEventList_iid) || FUnknownPrivate::iidEqual(interfaceId, FUnknown_iid))
-    {
-        *object = this;
-        return kResultOk;
-    }
-    *object = nullptr;
-    return kNoInterface;
-}
-
 bool BusWindow::attach(AudioBusBuffers* hostBuses, int32 busCount)
 {
     host = hostBuses;
@@ -161,11 +96,6 @@ tresult BlockSplitter::process(IAudioProcessor& target, ProcessData& data, int32
         piece.outputParameterChanges = last ? data.outputParameterChanges : nullptr;
         piece.inputEvents = nullptr;
         piece.outputEvents = nullptr;
-        if (data.inputEvents != nullptr)
-        {
-            inputEvents.show(*data.inputEvents, start, length, first, last);
-            piece.inputEvents = &inputEvents;
-        }
 
         result = target.process(piece);
 

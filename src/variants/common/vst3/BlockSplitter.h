@@ -11,58 +11,19 @@
 // - Input parameter changes go to the first piece: JUCE's wrapper applies the last point of each queue at
 //   the start of a block, so the whole block hears them from its start, exactly as an announced-length
 //   block would. Output parameter changes are collected in the last piece.
-// - Events: each piece sees the input events that fall into it, their offsets counted from its start
-//   (those before the block in the first piece, those after it in the last). The pieces get no output
-//   event list: the component hands on none (see BlockSplittingComponent.h).
+// - Events: the pieces get no event lists, as the component hands JUCE's wrapper none (see
+//   BlockSplittingComponent.h).
 //
 // Threads: `process` runs on the host's audio thread and never allocates; one call at a time, as VST3
 // asks of hosts. Room for 16 buses and 64 channels a direction; a block to split with more is refused.
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
 
 #include <array>
 
 namespace tonedial::vst3
 {
-
-// VST3 interfaces have no virtual destructors; this object is never deleted through one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-
-// An IEventList that shows a window of another list, for one piece of a block. Owned by its splitter:
-// reference counting does nothing.
-class EventListWindow final : public Steinberg::Vst::IEventList
-{
-public:
-    // Shows the events of `source` from `start` for `length` samples; `first` and `last` say whether the
-    // piece opens or closes the block, and so also takes the events before or after it.
-    void show(Steinberg::Vst::IEventList& source, Steinberg::int32 start, Steinberg::int32 length, bool first,
-              bool last);
-
-    Steinberg::int32 PLUGIN_API getEventCount() override { return count; }
-    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 index, Steinberg::Vst::Event& event) override;
-    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& event) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID interfaceId, void** object) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-private:
-    bool holds(Steinberg::int32 sampleOffset) const;
-
-    Steinberg::Vst::IEventList* source = nullptr;
-    Steinberg::int32 start = 0;
-    Steinberg::int32 length = 0;
-    bool first = true;
-    bool last = true;
-    Steinberg::int32 count = 0;
-    // Where the last event handed out sits in the source, so that reading in order costs one pass.
-    Steinberg::int32 cursorIndex = -1;
-    Steinberg::int32 cursorSource = -1;
-};
-
-#pragma GCC diagnostic pop
 
 // The buses of one direction as a piece sees them: copies of the host's bus records pointing into its
 // channels.
@@ -102,7 +63,6 @@ public:
 private:
     BusWindow inputs;
     BusWindow outputs;
-    EventListWindow inputEvents;
     Steinberg::Vst::ProcessContext context{};
 };
 

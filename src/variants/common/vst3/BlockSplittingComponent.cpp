@@ -4,8 +4,11 @@
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -32,20 +35,34 @@ bool carriesAudio(const ProcessData& data)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
-// Implements IComponent and IAudioProcessor by forwarding to JUCE's component, and answers every other
-// interface query with JUCE's own object. Threads: `process` on the host's audio thread; the rest on the
-// threads the host calls them from (VST3 has hosts set processing up only while no block runs).
-class BlockSplittingComponent final : public IComponent, public IAudioProcessor
+// Implements the audio component's interfaces by forwarding to JUCE's component, so that a host that
+// asks one of them for another always reaches the proxy; any other query (JUCE's own class IDs) is
+// answered by JUCE's object. Threads: `process` on the host's audio thread; the rest on the threads the
+// host calls them from (VST3 has hosts set processing up only while no block runs).
+class BlockSplittingComponent final : public IComponent,
+                                      public IAudioProcessor,
+                                      public IConnectionPoint,
+                                      public IUnitInfo,
+                                      public IProcessContextRequirements
 {
 public:
     // Takes over one reference to each interface of the same component.
-    BlockSplittingComponent(IComponent* componentToWrap, IAudioProcessor* processorToWrap)
-        : component(componentToWrap), processor(processorToWrap)
+    BlockSplittingComponent(IComponent* componentToWrap, IAudioProcessor* processorToWrap,
+                            IConnectionPoint* connectionToWrap, IUnitInfo* unitsToWrap,
+                            IProcessContextRequirements* requirementsToWrap)
+        : component(componentToWrap),
+          processor(processorToWrap),
+          connection(connectionToWrap),
+          units(unitsToWrap),
+          requirements(requirementsToWrap)
     {
     }
 
     ~BlockSplittingComponent()
     {
+        requirements->release();
+        units->release();
+        connection->release();
         processor->release();
         component->release();
     }
@@ -63,6 +80,12 @@ public:
             *object = static_cast<IComponent*>(this);
         else if (iidEqual(interfaceId, IAudioProcessor_iid))
             *object = static_cast<IAudioProcessor*>(this);
+        else if (iidEqual(interfaceId, IConnectionPoint_iid))
+            *object = static_cast<IConnectionPoint*>(this);
+        else if (iidEqual(interfaceId, IUnitInfo_iid))
+            *object = static_cast<IUnitInfo*>(this);
+        else if (iidEqual(interfaceId, IProcessContextRequirements_iid))
+            *object = static_cast<IProcessContextRequirements*>(this);
         else
             return component->queryInterface(interfaceId, object);
         addRef();
@@ -137,20 +160,21 @@ public:
     {
         if (hostData.numSamples < 0)
             return kInvalidArgument;
-        // Nothing in the product makes MIDI, yet JUCE's wrapper sends back whatever is left of the events
-        // it was given (all of them while the processor is suspended), so it gets no output list.
+        // Nothing in the product plays or makes MIDI. JUCE's wrapper would copy the host's events into a
+        // buffer that grows on the audio thread past 2 kB, and send back whatever is left of them (all of
+        // them while the processor is suspended), so it gets no event lists at all.
         ProcessData data = hostData;
+        data.inputEvents = nullptr;
         data.outputEvents = nullptr;
         if (data.numSamples == 0 || !carriesAudio(data))
         {
-            // Parameters only. Events need samples to land in.
+            // Parameters only.
             ProcessData flush = data;
             flush.numSamples = 0;
             flush.numInputs = 0;
             flush.numOutputs = 0;
             flush.inputs = nullptr;
             flush.outputs = nullptr;
-            flush.inputEvents = nullptr;
             return processor->process(flush);
         }
         const int32 limit = maxBlock;
@@ -159,9 +183,56 @@ public:
         return splitter.process(*processor, data, limit, doublePrecision);
     }
 
+    // IConnectionPoint
+    tresult PLUGIN_API connect(IConnectionPoint* other) override { return connection->connect(other); }
+    tresult PLUGIN_API disconnect(IConnectionPoint* other) override { return connection->disconnect(other); }
+    tresult PLUGIN_API notify(IMessage* message) override { return connection->notify(message); }
+
+    // IUnitInfo
+    int32 PLUGIN_API getUnitCount() override { return units->getUnitCount(); }
+    tresult PLUGIN_API getUnitInfo(int32 index, UnitInfo& info) override { return units->getUnitInfo(index, info); }
+    int32 PLUGIN_API getProgramListCount() override { return units->getProgramListCount(); }
+    tresult PLUGIN_API getProgramListInfo(int32 index, ProgramListInfo& info) override
+    {
+        return units->getProgramListInfo(index, info);
+    }
+    tresult PLUGIN_API getProgramName(ProgramListID list, int32 index, String128 name) override
+    {
+        return units->getProgramName(list, index, name);
+    }
+    tresult PLUGIN_API getProgramInfo(ProgramListID list, int32 index, Vst::CString attribute, String128 value) override
+    {
+        return units->getProgramInfo(list, index, attribute, value);
+    }
+    tresult PLUGIN_API hasProgramPitchNames(ProgramListID list, int32 index) override
+    {
+        return units->hasProgramPitchNames(list, index);
+    }
+    tresult PLUGIN_API getProgramPitchName(ProgramListID list, int32 index, int16 pitch, String128 name) override
+    {
+        return units->getProgramPitchName(list, index, pitch, name);
+    }
+    UnitID PLUGIN_API getSelectedUnit() override { return units->getSelectedUnit(); }
+    tresult PLUGIN_API selectUnit(UnitID unit) override { return units->selectUnit(unit); }
+    tresult PLUGIN_API getUnitByBus(MediaType type, BusDirection direction, int32 bus, int32 channel,
+                                    UnitID& unit) override
+    {
+        return units->getUnitByBus(type, direction, bus, channel, unit);
+    }
+    tresult PLUGIN_API setUnitProgramData(int32 list, int32 index, IBStream* data) override
+    {
+        return units->setUnitProgramData(list, index, data);
+    }
+
+    // IProcessContextRequirements
+    uint32 PLUGIN_API getProcessContextRequirements() override { return requirements->getProcessContextRequirements(); }
+
 private:
     IComponent* component;
     IAudioProcessor* processor;
+    IConnectionPoint* connection;
+    IUnitInfo* units;
+    IProcessContextRequirements* requirements;
     std::atomic<uint32> references{1};
     // JUCE's wrapper prepares for 1024 samples until a host sets processing up.
     std::atomic<int32> maxBlock{1024};
@@ -187,24 +258,34 @@ tresult createInstanceWithBlockSplitting(IPluginFactory& juceFactory, FIDString 
     *object = nullptr;
     IComponent* component = nullptr;
     IAudioProcessor* processor = nullptr;
+    IConnectionPoint* connection = nullptr;
+    IUnitInfo* units = nullptr;
+    IProcessContextRequirements* requirements = nullptr;
     instance->queryInterface(IComponent_iid, reinterpret_cast<void**>(&component));
     instance->queryInterface(IAudioProcessor_iid, reinterpret_cast<void**>(&processor));
-    if (component == nullptr || processor == nullptr)
+    instance->queryInterface(IConnectionPoint_iid, reinterpret_cast<void**>(&connection));
+    instance->queryInterface(IUnitInfo_iid, reinterpret_cast<void**>(&units));
+    instance->queryInterface(IProcessContextRequirements_iid, reinterpret_cast<void**>(&requirements));
+    auto releaseAll = [&]
     {
-        if (component != nullptr)
-            component->release();
-        if (processor != nullptr)
-            processor->release();
+        for (FUnknown* part : std::initializer_list<FUnknown*>{component, processor, connection, units, requirements})
+            if (part != nullptr)
+                part->release();
+    };
+    // Only JUCE's audio component answers all five; the controller comes back as JUCE made it.
+    if (component == nullptr || processor == nullptr || connection == nullptr || units == nullptr ||
+        requirements == nullptr)
+    {
+        releaseAll();
         *object = instance;
         return kResultOk;
     }
     instance->release();
 
-    auto* proxy = new (std::nothrow) BlockSplittingComponent(component, processor);
+    auto* proxy = new (std::nothrow) BlockSplittingComponent(component, processor, connection, units, requirements);
     if (proxy == nullptr)
     {
-        processor->release();
-        component->release();
+        releaseAll();
         return kOutOfMemory;
     }
     const auto answered = proxy->queryInterface(interfaceId, object);

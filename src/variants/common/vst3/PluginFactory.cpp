@@ -111,7 +111,7 @@ IPluginFactory3* acquireJuceFactory()
 } // namespace
 } // namespace tonedial::vst3
 
-// A new factory for every call; each holds its own reference to JUCE's shared one.
+// A new factory for every call, around a factory of JUCE's made for it.
 extern "C" SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
 {
     auto* juceFactory = tonedial::vst3::acquireJuceFactory();
