@@ -116,12 +116,13 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     juce::MemoryBlock saved;
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.8f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.1f);
-    editor().chooseCab(cabchoice::cab3);
+    processor.requestCabChoice(cabchoice::cab3);
     processor.getStateInformation(saved);
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.2f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.9f);
-    editor().chooseCab(cabchoice::noCab);
+    editor().getCabMenu().cabDropDownMenu.noCabButton.triggerClick();
     pumpMessages(50);
+    ASSERT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
 
     processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     pumpMessages(100);
@@ -130,7 +131,7 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     EXPECT_NEAR(knob.valueToProportionOfLength(knob.getValue()), 0.1, 1e-3);
     EXPECT_NEAR(fader.valueToProportionOfLength(fader.getValue()), 0.8, 1e-3);
     editor().timerCallback();
-    EXPECT_EQ(editor().getCabButton().getShownChoice(), cabchoice::cab3) << "the cab button shows what plays";
+    EXPECT_EQ(editor().getCabButton().choice, cabchoice::cab3) << "the cab button shows what plays";
 }
 
 // The fade is stepped by hand here: no message loop runs, so only these ticks happen.

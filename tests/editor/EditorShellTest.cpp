@@ -64,12 +64,11 @@ TEST_F(EditorFixture, AClickOnTheVeilClosesEveryPopup)
 {
     auto& e = editor();
     e.openGateSettings();
-    e.openCabMenu();
     e.openTuner();
     clickCentre(e.getVeil());
     EXPECT_EQ(e.getOpenPopupMask(), 0);
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&e.getGateWindow(), &e.getCabPanel(),
-                                                                      &e.getTunerPopup(), &e.getVeil()})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&e.getGateWindow(), &e.getTunerPopup(), &e.getVeil()})
         EXPECT_FALSE(c->isVisible()) << c->getName();
     EXPECT_FALSE(processor.getTunerEngine().enabled.load());
 }
@@ -157,9 +156,9 @@ TEST(EditorLifetime, EditorsOpenAndCloseInAnyOrderWithoutTouchingTheDefaultLook)
 TEST_F(EditorFixture, ControlsCarryNamesTipsAndAKeyboardOrder)
 {
     auto& e = editor();
-    std::vector<juce::Component*> controls{&e.getMainKnob(),    &e.getPowerSwitch(), e.getChannelSwitch(),
-                                           e.getFxSwitch(),     &e.getInputFader(),  &e.getOutputFader(),
-                                           &e.getTunerButton(), &e.getCabButton(),   &e.getMenuButton()};
+    std::vector<juce::Component*> controls{&e.getMainKnob(),    &e.getPowerSwitch(),        e.getChannelSwitch(),
+                                           e.getFxSwitch(),     &e.getInputFader(),         &e.getOutputFader(),
+                                           &e.getTunerButton(), &e.getCabMenu().irComboBox, &e.getMenuButton()};
     int lastOrder = 0;
     for (auto* c : controls)
     {

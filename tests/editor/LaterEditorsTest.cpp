@@ -94,10 +94,11 @@ TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
 
 TYPED_TEST(LaterEditors, TheCabMenuOffersTwoCabinets)
 {
-    auto& panel = this->editor().getCabPanel();
-    EXPECT_EQ(panel.getNumRows(), 4) << "two cabinets, no cab, load";
-    EXPECT_EQ(panel.rowText(1), "Vintage Cab");
-    EXPECT_EQ(panel.rowText(2), "No cab");
+    auto& panel = this->editor().getCabMenu().cabDropDownMenu;
+    EXPECT_EQ(panel.collectItems().size(), 3) << "two cabinets and load";
+    EXPECT_EQ(panel.cab2Button->getButtonText(), "Vintage Cab");
+    EXPECT_EQ(panel.cab3Button, nullptr);
+    EXPECT_EQ(panel.noCabButton.getButtonText(), "No cab");
 }
 
 TYPED_TEST(LaterEditors, TheReverbKnobMovesReverbAndItsBubbleShowsWholeNumbers)
@@ -131,7 +132,7 @@ TYPED_TEST(LaterEditors, ControlsCarryNamesTipsAndAKeyboardOrder)
     if (auto* fx = e.getFxSwitch())
         controls.push_back(fx);
     controls.insert(controls.end(), {e.getChannelSwitch(), &e.getInputFader(), &e.getOutputFader(), &e.getReverb().knob,
-                                     &e.getTunerButton(), &e.getCabButton(), &e.getMenuButton()});
+                                     &e.getTunerButton(), &e.getCabMenu().irComboBox, &e.getMenuButton()});
     int lastOrder = 0;
     for (auto* c : controls)
     {
@@ -185,10 +186,16 @@ TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAl
     }
 }
 
-TYPED_TEST(LaterEditors, ACabinetTheFaceDoesNotOfferGivesWayToTheFirst)
+TYPED_TEST(LaterEditors, OpeningOnACabinetTheFaceLacksLeavesTheProjectAsItWas)
 {
     this->view.reset();
     this->processor.requestCabChoice(cabchoice::cab3); // a third cabinet, as a Kelvor project names it
+    juce::MemoryBlock before, after;
+    this->processor.getStateInformation(before);
     this->view.reset(static_cast<std::remove_reference_t<decltype(this->editor())>*>(this->processor.createEditor()));
-    EXPECT_EQ(this->processor.getRequestedCabChoice(), cabchoice::cab1) << "the menu and the sound agree";
+    this->editor().timerCallback();
+    EXPECT_EQ(this->processor.getRequestedCabChoice(), cabchoice::cab3) << "only the picture changes";
+    EXPECT_EQ(this->editor().getCabButton().choice, cabchoice::cab3);
+    this->processor.getStateInformation(after);
+    EXPECT_EQ(before, after) << "the host sees no change";
 }

@@ -58,7 +58,7 @@ int ReverbSectionEditor::setFocusOrder(int start)
             next = numberForFocus(next, {productSwitch});
     return numberForFocus(next, {&inputFader, &outputFader, &reverb.knob, &recorder.startRecordingButton,
                                  &recorder.recordingFolderButton, &getMetronomeControls().button, &getTunerButton(),
-                                 &cabButton, &menuButton});
+                                 &cabMenu.irComboBox, &menuButton});
 }
 
 void ReverbSectionEditor::finishOpening()

@@ -252,7 +252,7 @@ int TonedialEditor::setFocusOrder(int start)
     start = numberForFocus(start,
                            {&mainKnob, &powerSwitch, channelSwitch.get(), fxSwitch.get(), &backPanelButton, &inputFader,
                             &outputFader, &panSlider, &recorder.startRecordingButton, &recorder.recordingFolderButton,
-                            &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
+                            &getMetronomeControls().button, &getTunerButton(), &cabMenu.irComboBox, &menuButton});
     return backPanel.setFocusOrder(start);
 }
 } // namespace first
