@@ -231,19 +231,28 @@ void LevelMeter::setLevel(float peak)
     repaint();
 }
 
+float LevelMeter::barFraction(float linearLevel)
+{
+    const float db = linearLevel > 0.0f ? std::max(20.0f * std::log10(linearLevel), -100.0f) : -100.0f;
+    return juce::jlimit(0.0f, 1.0f, (db - floorDb) * 0.96f / -floorDb);
+}
+
 void LevelMeter::paint(juce::Graphics& g)
 {
     const auto b = getFloatBounds();
+    const float corner = 0.25f * b.getHeight();
+    // The bar leaves the last margin of the width to the clip mark.
+    const float margin = 0.04f * b.getWidth(), length = b.getWidth() - margin - 1.3f * margin;
+    const float filled = barFraction(level) * length;
     g.setColour(colours->meterBackground);
-    g.fillRect(b);
-    const float db = level > 0.0f ? 20.0f * std::log10(level) : floorDb;
-    const float share = juce::jlimit(0.0f, 1.0f, (db - floorDb) / -floorDb);
+    g.fillRoundedRectangle(b.getX(), b.getY(), length, b.getHeight(), corner);
     g.setColour(colours->meterFill);
-    g.fillRect(b.withWidth(b.getWidth() * share));
+    g.fillRoundedRectangle(b.getX(), b.getY(), filled, b.getHeight(), corner);
     if (clip)
     {
+        // The component's bounds cut it at the right edge: it shows in the last margin only.
         g.setColour(colours->clipMark);
-        g.fillRect(b.withTrimmedLeft(b.getWidth() * 0.96f));
+        g.fillRoundedRectangle(b.getWidth() - margin, b.getY(), filled, b.getHeight(), corner);
     }
 }
 

@@ -120,7 +120,8 @@ private:
     skin::SkinPicture handlePicture, hoverPicture;
 };
 
-// One channel's bar in dB (-60 to 0) with a clip mark; see setLevel for the ballistics.
+// One channel's bar in dB with rounded ends and a clip mark in its last margin; see setLevel for the
+// ballistics.
 class LevelMeter : public FloatPrecisionComponent
 {
 public:
@@ -135,6 +136,9 @@ public:
     void setLevel(float peak);
     float getLevel() const noexcept { return level; }
     bool isClipping() const noexcept { return clip; }
+    // The filled share of the bar's length for a linear level: -60 dB and below empty, 0 dB 96 %,
+    // +2.5 dB and above the whole length.
+    static float barFraction(float linearLevel);
     void paint(juce::Graphics& g) override;
 
 private:

@@ -128,6 +128,8 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
             parameters, tonedial::ids::channel.getParamID(), *channelSwitch);
     for (auto* bubbleOwner : std::initializer_list<PopupLabelSlider*>{&mainKnob, &inputFader, &outputFader})
         bubbleOwner->updateValueLabel();
+    // A click on the power switch answers at once; the power listener follows the host's changes.
+    powerSwitch.onClick = [this] { onPowerChanged(), updateSwitchLamps(); };
     if (channelSwitch != nullptr)
         channelSwitch->onStateChange = [this] { updateSwitchLamps(); };
     if (fxSwitch != nullptr)
@@ -160,6 +162,16 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     addMouseListener(this, true);
     addComponentListener(this);
     initEditor();
+    // The gate page opens on silence: no reading or clip mark left from the last time it showed.
+    getGateWindow().onOpen = [this, shellOpen = getGateWindow().onOpen]
+    {
+        auto& gateMeter = getGateWindow().getPage().getLevelMeter();
+        gateMeter.level = 0.0f;
+        gateMeter.clip = false;
+        gateMeter.clipHold = 0;
+        gateMeter.repaint();
+        shellOpen();
+    };
     updateMeterModes();
     cabMenu.initialise();
 
@@ -325,8 +337,9 @@ void TonedialEditorBase::updateMeters(float inputL, float inputR, float outputL,
     meters[1]->setLevel(inputR);
     meters[2]->setLevel(outputL);
     meters[3]->setLevel(outputR);
+    // The gate page's meter follows the same rule: only a changed peak moves it, shown or not.
     auto& gateMeter = getGateWindow().getPage().getLevelMeter();
-    if (getGateWindow().isVisible())
+    if (gateMeter.active && postGateL != gateMeter.level)
         gateMeter.pushPeak(postGateL);
 }
 
@@ -371,12 +384,22 @@ void TonedialEditorBase::timerCallback()
             ++backgroundFadeDelay;
         else
         {
-            // The frame counts ticks of the current direction: frame / ticks is the light's level.
-            const int ticks = backgroundFadeUp ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
-            backgroundFadeFrame = juce::jlimit(0, ticks, backgroundFadeFrame + (backgroundFadeUp ? 1 : -1));
-            if (backgroundFadeFrame == (backgroundFadeUp ? ticks : 0))
-                backgroundFadeActive = false, backgroundFadeDelay = 0;
-            setBackgroundAlpha(static_cast<float>(backgroundFadeFrame) / static_cast<float>(ticks));
+            // One counter for both directions: up it climbs to the fade-in's length, down it falls to
+            // 0 over the fade-out's length; the delay counts again once a fade has ended.
+            float alpha = 0.0f;
+            if (backgroundFadeUp)
+            {
+                if (++backgroundFadeFrame >= config.backgroundFadeInTicks)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeInTicks);
+            }
+            else
+            {
+                if (--backgroundFadeFrame <= 0)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeOutTicks);
+            }
+            setBackgroundAlpha(juce::jlimit(0.0f, 1.0f, alpha));
         }
     }
     showCustomIrErrors();
@@ -425,7 +448,7 @@ void TonedialEditorBase::updateLamps()
     setBackgroundAlpha(on ? 1.0f : 0.0f);
     updateSwitchLamps();
     backgroundFadeActive = false;
-    backgroundFadeFrame = on ? config.backgroundFadeInTicks : 0;
+    backgroundFadeFrame = on ? config.backgroundFadeOutTicks : 0;
 }
 
 void TonedialEditorBase::onPowerChanged()
@@ -433,13 +456,9 @@ void TonedialEditorBase::onPowerChanged()
     const bool on = isPowerOn();
     if (on || config.fadeOnPowerOff)
     {
-        // A fade that turns round starts from the level the light stands at, whatever the two
-        // directions' lengths, so the light never jumps.
+        // A running fade turns round from its counter; the timer does the rest.
         backgroundFadeUp = on;
-        const int ticks = on ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
-        backgroundFadeFrame = juce::roundToInt(backgroundAlpha * static_cast<float>(ticks));
         backgroundFadeActive = true;
-        backgroundFadeDelay = 0;
         return;
     }
     backgroundFadeActive = false;
