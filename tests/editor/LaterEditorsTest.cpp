@@ -186,6 +186,13 @@ TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAl
     }
 }
 
+TYPED_TEST(LaterEditors, HostsShowTheGainInItsStepOfAHundredth)
+{
+    auto* gain = this->processor.getParameterState().getParameter(tonedial::ids::ampGain.getParamID());
+    EXPECT_EQ(gain->getText(gain->getDefaultValue(), 16), "4.00");
+    EXPECT_FLOAT_EQ(gain->getNormalisableRange().interval, 0.01f);
+}
+
 TYPED_TEST(LaterEditors, OpeningOnACabinetTheFaceLacksLeavesTheProjectAsItWas)
 {
     this->view.reset();

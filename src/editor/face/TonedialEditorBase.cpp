@@ -45,8 +45,13 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       guiState(p.getGuiState())
 {
     if (!config.freeSizing)
+    {
         supportedSizes =
             sizing::computeSupportedSizes(designWidth, config.designHeight, config.minWidth, config.maxWidth);
+        // Two steps of the 2430 x 1740 design are not offered: 53 sizes remain.
+        supportedSizes.removeAllInstancesOf({891, 638});
+        supportedSizes.removeAllInstancesOf({1782, 1276});
+    }
     aspect = static_cast<float>(config.designHeight) / static_cast<float>(designWidth);
     // The amp face dims a little more than the shell's default behind its popups.
     getVeil().setAlpha(veilAlpha);
