@@ -196,6 +196,30 @@ TEST_F(EditorFixture, AQuickOffAndOnKeepsCountingTheFadeInDelay)
     EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 1.0f / 52.0f);
 }
 
+TEST_F(EditorFixture, AFadersBubbleFollowsItsHandleAndReadsPlainDecibels)
+{
+    auto& fader = editor().getInputFader();
+    auto* bubble = fader.getValueLabel();
+    ASSERT_NE(bubble, nullptr);
+    for (double proportion : {0.0, 0.5, 1.0})
+    {
+        fader.setValue(fader.proportionOfLengthToValue(proportion));
+        fader.placeValueLabel();
+        const auto b = fader.getFloatBounds();
+        const float handle = 0.75f * b.getHeight();
+        const float centre = static_cast<float>(fader.getX()) + b.getX() +
+                             static_cast<float>(proportion) * (b.getWidth() - handle) + handle / 2.0f;
+        const auto placed =
+            bubble->getBoundsInParent().toFloat().withX(static_cast<float>(bubble->getX()) + bubble->getOffsetX());
+        EXPECT_NEAR(placed.getX() + bubble->labelWidth / 2.0f, centre, 0.01f) << proportion;
+        EXPECT_NEAR(static_cast<float>(bubble->getY()) + bubble->getOffsetY() + bubble->labelHeight + bubble->gap,
+                    static_cast<float>(fader.getY()), 0.01f)
+            << "a gap above the fader";
+    }
+    fader.setValue(-6.0, juce::sendNotificationSync);
+    EXPECT_EQ(bubble->getValueText() + bubble->suffix, "-6.0") << "no unit: no part names one";
+}
+
 TEST_F(EditorFixture, MetersFollowPeaksDecayAndHoldTheClipMark)
 {
     auto& meter = editor().getMeter(0);

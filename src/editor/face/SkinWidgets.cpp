@@ -209,6 +209,20 @@ juce::Rectangle<float> HorizontalFader::handleArea() const
     return {x, b.getY(), side, side};
 }
 
+void HorizontalFader::placeValueLabel()
+{
+    auto* bubble = getValueLabel();
+    if (bubble == nullptr)
+        return;
+    const auto b = getFloatBounds();
+    const float p = static_cast<float>(valueToProportionOfLength(getValue()));
+    const float hw = 0.75f * b.getHeight(), bw = bubble->labelWidth, bh = bubble->labelHeight;
+    const float x = static_cast<float>(getX()) + (b.getX() + p * (b.getWidth() - hw) + hw / 2.0f) +
+                    anchorX * b.getWidth() - bw / 2.0f;
+    const float y = static_cast<float>(getY()) - anchorY * b.getHeight() - bubble->gap - bh;
+    bubble->setBoundsFloat(x, y, bw, bh);
+}
+
 void HorizontalFader::paint(juce::Graphics& g)
 {
     (isMouseOverOrDragging() || hasKeyboardFocus(false) ? hoverPicture : handlePicture).draw(g, handleArea());

@@ -115,6 +115,8 @@ public:
     HorizontalFader(const juce::String& name, juce::Image handle, juce::Image handleHover);
     juce::Rectangle<float> handleArea() const;
     void paint(juce::Graphics& g) override;
+    // The bubble follows the handle: centred over the middle of its three-quarter width.
+    void placeValueLabel() override;
 
 private:
     skin::SkinPicture handlePicture, hoverPicture;

@@ -99,7 +99,6 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     mainKnob.anchorY = -0.07f;
     inputFader.setValueLabel(&inputValueLabel);
     outputFader.setValueLabel(&outputValueLabel);
-    inputValueLabel.suffix = outputValueLabel.suffix = " dB";
     inputValueLabel.decimals = outputValueLabel.decimals = 1;
     mainKnobValueLabel.decimals = 1;
     // The bubble truncates to its decimals. The knob's float lies on its 0.01 step only to within
@@ -110,8 +109,6 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         const double scale = std::pow(10.0, decimals);
         return juce::String(std::floor(onStep * scale + stepTolerance) / scale, decimals);
     };
-    for (auto* fader : {&inputFader, &outputFader})
-        fader->anchorX = 0.5f, fader->anchorY = -0.36f;
     addAndMakeVisible(cabMenu.cabMenuButton);
     // The invisible box lies over the cab button and takes its clicks; its list is the cab menu.
     addAndMakeVisible(cabMenu.irComboBox);
