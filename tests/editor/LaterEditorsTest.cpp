@@ -53,6 +53,17 @@ TYPED_TEST(LaterEditors, InAHostTheFaceFitsWithinMostOfTheDisplaysHeightAsTheHos
     e.setTransform({});
 }
 
+// On a tall second display the plug-in's own display allows more, but the primary display's 0.85 holds.
+TYPED_TEST(LaterEditors, InAHostTheFaceFitsItsOwnDisplayThenThePrimaryOne)
+{
+    auto& e = this->editor();
+    const ScopedDisplay display({0, 0, 1600, 1000}, {1600, 0, 1600, 3000});
+    e.setTopLeftPosition(1700, 10);
+    e.setSize(5000, 100);
+    EXPECT_EQ(e.getWidth(), 1191) << "0.85 of the 1000-high primary display, over the aspect";
+    e.setTopLeftPosition(0, 0);
+}
+
 TYPED_TEST(LaterEditors, AsAnApplicationTheFaceTakesUpToNineTenthsOfTheDisplaysHeight)
 {
     const ScopedDisplay display({0, 0, 1600, 1000});

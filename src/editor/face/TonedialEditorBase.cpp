@@ -230,15 +230,21 @@ void TonedialEditorBase::fitSizeToDisplay()
     if (auto* parent = getParentComponent();
         parent != nullptr && isInAbletonLive() && getHeight() > parent->getHeight())
         width = std::max(static_cast<float>(config.minWidth), static_cast<float>(parent->getHeight()) / aspect);
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition()))
+    // Without a window manager a display may report no user area; its whole area is then usable.
+    const auto usable = [](const juce::Displays::Display& d)
+    { return static_cast<float>((d.userArea.getHeight() > 0 ? d.userArea : d.totalArea).getHeight()); };
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    // Within 0.9 of the display that holds the window.
+    if (auto* display = displays.getDisplayForPoint(getScreenPosition()))
+        if (const float limit = standaloneShare * usable(*display); aspect * width > limit)
+            width = std::max(static_cast<float>(config.minWidth), limit / aspect);
+    // A plug-in then within 0.85 of the primary display, as the host shows it: a host that scales its
+    // windows shows the face larger than its size.
+    const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    if (auto* primary = displays.getPrimaryDisplay(); primary != nullptr && !standalone)
     {
-        // Without a window manager a display may report no user area; its whole area is then usable.
-        const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
-        const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-        float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
-        // A host that scales its plug-in windows shows the face larger than its size: fit what it shows.
-        if (const float hostScale = juce::Component::getApproximateScaleFactorForComponent(this);
-            !standalone && hostScale > 0.0f)
+        float limit = hostedShare * usable(*primary);
+        if (const float hostScale = juce::Component::getApproximateScaleFactorForComponent(this); hostScale > 0.0f)
             limit /= hostScale;
         if (aspect * width > limit)
             width = std::max(static_cast<float>(config.minWidth), limit / aspect);
