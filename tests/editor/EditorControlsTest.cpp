@@ -220,6 +220,34 @@ TEST_F(EditorFixture, AFadersBubbleFollowsItsHandleAndReadsPlainDecibels)
     EXPECT_EQ(bubble->getValueText() + bubble->suffix, "-6.0") << "no unit: no part names one";
 }
 
+TEST_F(EditorFixture, TheMenuDotThePowerPicturesAndTheMessageSitWhereTheFaceDrawsThem)
+{
+    auto& menu = editor().getMenuButton();
+    menu.setNotificationDot(true);
+    const auto b = menu.getFloatBounds();
+    const float d = 0.18f * b.getHeight();
+    EXPECT_EQ(menu.dotArea(), juce::Rectangle<float>(b.getX() + 0.7f * d, b.getY() + 0.7f * d, d, d));
+    const auto picture = menu.createComponentSnapshot(menu.getLocalBounds());
+    const auto centre = menu.dotArea().getCentre().toInt();
+    EXPECT_EQ(picture.getPixelAt(centre.x, centre.y), TonedialColors().notificationDot);
+
+    auto& power = editor().getPowerSwitch();
+    EXPECT_FLOAT_EQ(power.pictureArea().getWidth(), 1.005f * power.getFloatWidth());
+    EXPECT_EQ(power.pictureArea().getTopLeft(), power.getFloatBounds().getTopLeft());
+
+    editor().showMessage("File too long");
+    auto& popup = editor().getMessagePopup();
+    const auto panel = popup.getFloatBounds().reduced(popup.getMargin());
+    juce::Component* button = nullptr;
+    for (auto* child : popup.getChildren())
+        if (dynamic_cast<TWPopupButton*>(child) != nullptr)
+            button = child;
+    ASSERT_NE(button, nullptr);
+    const auto buttonCentre = popup.getLocalArea(button->getParentComponent(), button->getBounds()).getCentre();
+    EXPECT_NEAR(static_cast<float>(buttonCentre.y), panel.getY() + 0.7f * panel.getHeight(), 1.0f);
+    EXPECT_NEAR(static_cast<float>(buttonCentre.x), panel.getCentreX(), 1.0f);
+}
+
 TEST_F(EditorFixture, MetersFollowPeaksDecayAndHoldTheClipMark)
 {
     auto& meter = editor().getMeter(0);

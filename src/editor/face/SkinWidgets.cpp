@@ -91,9 +91,15 @@ void FadeablePowerSwitch::setFadeAlpha(float alpha)
     repaint();
 }
 
+juce::Rectangle<float> FadeablePowerSwitch::pictureArea() const
+{
+    const auto b = getFloatBounds();
+    return b.withSize(b.getWidth() * pictureScale, b.getHeight() * pictureScale);
+}
+
 void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
 {
-    const auto area = getFloatBounds();
+    const auto area = pictureArea();
     if (!getToggleState())
     {
         offPicture.draw(g, area);
@@ -281,15 +287,20 @@ void MenuButton::setNotificationDot(bool show)
     repaint();
 }
 
+juce::Rectangle<float> MenuButton::dotArea() const
+{
+    const auto b = getFloatBounds();
+    const float d = 0.18f * b.getHeight();
+    return {b.getX() + 0.7f * d, b.getY() + 0.7f * d, d, d};
+}
+
 void MenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
 {
     SVGToggleButton::paintButton(g, highlighted, down);
     if (!showDot)
         return;
-    const auto b = getFloatBounds();
-    const float d = b.getHeight() * 0.28f;
     g.setColour(colours->notificationDot);
-    g.fillEllipse(b.getRight() - d, b.getY(), d, d);
+    g.fillEllipse(dotArea());
 }
 
 SwivetteLookAndFeel::SwivetteLookAndFeel()
@@ -339,10 +350,10 @@ InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::
 
 void InfoPopupWindow::placeComponents()
 {
+    // The message centred at 0.3 of the panel's height in a line 0.12 of it high, the button at 0.7.
     const auto p = getFloatBounds().reduced(getMargin());
     const float u = getUnit();
-    messageLabel.setFont(fonts->regular.withHeight(u * 0.8f));
-    messageLabel.setBoundsFloat(p.getX() + u, p.getY() + p.getHeight() * 0.2f, p.getWidth() - 2 * u,
-                                p.getHeight() * 0.35f);
-    okButton.setBoundsFloat(p.getCentreX() - 2.5f * u, p.getBottom() - 2.0f * u, 5.0f * u, u);
+    messageLabel.setCentredWithFont(p.getCentreX(), p.getY() + 0.3f * p.getHeight(), p.getWidth(),
+                                    0.12f * p.getHeight(), fonts->medium);
+    okButton.setBoundsFloat(p.getCentreX() - 2.5f * u, p.getY() + 0.7f * p.getHeight() - 0.5f * u, 5.0f * u, u);
 }

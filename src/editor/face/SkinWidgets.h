@@ -62,6 +62,9 @@ public:
     FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit);
     void setFadeAlpha(float alpha);
     float getFadeAlpha() const noexcept { return fadeAlpha; }
+    // The pictures are drawn 0.5 % larger than the switch, from its top-left corner.
+    static constexpr float pictureScale = 1.005f;
+    juce::Rectangle<float> pictureArea() const;
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
@@ -157,6 +160,8 @@ public:
     explicit MenuButton(const tonedial::ProductInfo& product);
     void setNotificationDot(bool show);
     bool isNotificationDotShown() const noexcept { return showDot; }
+    // The dot near the top-left corner: 0.18 of the button's height across, 0.7 of that in.
+    juce::Rectangle<float> dotArea() const;
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:

@@ -190,7 +190,7 @@ void TonedialEditor::layoutControls()
     panSlider.placeValueLabel();
     const float lh = 0.0285f * H;
     panLabel.setBoundsFloat(0.51f * W + 0.43f * lh, 0.9545f * H - lh / 2, 3 * lh, lh);
-    panLabel.setFont(fonts->medium.withHeight(lh * 0.8f));
+    panLabel.setFont(fonts->regular.withHeight(lh * 0.8f));
 }
 
 int TonedialEditor::getControlParameterIndex(juce::Component& c)
