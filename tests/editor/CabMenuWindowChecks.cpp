@@ -105,6 +105,13 @@ struct CabMenuWindow : ::testing::Test
     {
         auto* peer = editor->getPeer();
         ASSERT_NE(peer, nullptr);
+        // Without a window manager the X server may leave the window without its focus for a moment;
+        // given back, the window hands it to the component that had it.
+        for (int attempt = 0; attempt < 20 && !peer->isFocused(); ++attempt)
+        {
+            window->toFront(true);
+            pump(50);
+        }
         peer->handleKeyPress(juce::KeyPress(code, mods, 0));
         pump();
     }
@@ -224,6 +231,27 @@ TEST_F(CabMenuWindow, TheKeyboardReachesChoosesAndLeavesEveryEntry)
     key(juce::KeyPress::escapeKey);
     EXPECT_FALSE(box().isListOpen());
     EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab) << "Escape chooses nothing";
+    for (int code : {juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey})
+    {
+        key(code);
+        EXPECT_FALSE(box().isListOpen());
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab) << "the arrows on the closed box do nothing";
+    }
+}
+
+TEST_F(CabMenuWindow, PreviousAndNextStepThroughTheFolderAndWrapAround)
+{
+    makeFiles({"a.wav", "b.wav", "c.wav"});
+    open("b.wav");
+    press(find("Cab Menu"));
+    const std::pair<const char*, const char*> steps[] = {{"Next", "c.wav"}, {"Next", "a.wav"}, {"Previous", "c.wav"}};
+    for (auto [button, file] : steps)
+    {
+        press(find(button));
+        EXPECT_EQ(juce::File(processor.getCustomIRPath()).getFileName(), file) << button;
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::custom);
+        EXPECT_NE(find(file), nullptr) << "the row names the file that plays";
+    }
 }
 
 // A folder of n impulse responses, the current one in its middle: the folder's files open beside the
