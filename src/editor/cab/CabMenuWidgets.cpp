@@ -266,13 +266,13 @@ juce::String VantorCustomIRToggleButton::shownText(const juce::String& text)
 void VantorCustomIRToggleButton::mouseDown(const juce::MouseEvent& e)
 {
     if (!getToggleState() && !e.mods.isCtrlDown())
-        juce::Button::mouseDown(e);
+        FloatPrecisionToggleButton::mouseDown(e);
 }
 
 void VantorCustomIRToggleButton::mouseUp(const juce::MouseEvent& e)
 {
     if (!getToggleState() && !e.mods.isCtrlDown())
-        juce::Button::mouseUp(e);
+        FloatPrecisionToggleButton::mouseUp(e);
 }
 
 void VantorCustomIRToggleButton::paintButton(juce::Graphics& g, bool highlighted, bool)
