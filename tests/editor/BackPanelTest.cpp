@@ -50,6 +50,8 @@ TEST_F(EditorFixture, SyncShowsTheNoteKnobInPlaceOfMilliseconds)
     EXPECT_TRUE(panel.delayTimeKnob.isVisible());
     EXPECT_FALSE(panel.delayNoteKnob.isVisible());
     clickCentre(panel.syncSwitch);
+    EXPECT_FALSE(panel.delayTimeKnob.isVisible()) << "at once, before any timer";
+    EXPECT_TRUE(panel.delayNoteKnob.isVisible());
     pumpMessages(300);
     EXPECT_FLOAT_EQ(parameter(delayIds::sync.getParamID()).getValue(), 1.0f);
     EXPECT_FALSE(panel.delayTimeKnob.isVisible());
@@ -125,6 +127,29 @@ TEST_F(EditorFixture, TheDelayLedBlinksAtHalfTheDelayTime)
     parameter(delayIds::on.getParamID()).setValueNotifyingHost(0.0f);
     led.updateBlinkRate();
     EXPECT_FLOAT_EQ(led.currentOpacity(), 0.0f);
+}
+
+TEST_F(EditorFixture, TheDelayLedBlinksWhenTheEditorOpensOnTheBackPanel)
+{
+    parameter(tonedial::ids::power.getParamID()).setValueNotifyingHost(1.0f);
+    parameter(delayIds::sync.getParamID()).setValueNotifyingHost(0.0f);
+    auto& time = parameter(delayIds::time.getParamID());
+    time.setValueNotifyingHost(time.convertTo0to1(200.0f)); // a phase every 100 ms
+    parameter(delayIds::on.getParamID()).setValueNotifyingHost(1.0f);
+    processor.backPanelOpen.setValue(true);
+    view.reset();
+    view.reset(static_cast<first::TonedialEditor*>(processor.createEditor()));
+    ASSERT_TRUE(editor().getBackPanel().isVisible());
+    auto& led = editor().getBackPanel().delayLed;
+    int changes = 0;
+    bool last = led.isBlinkPhaseOn();
+    for (int i = 0; i < 12; ++i)
+    {
+        pumpMessages(50);
+        changes += led.isBlinkPhaseOn() != last ? 1 : 0;
+        last = led.isBlinkPhaseOn();
+    }
+    EXPECT_GE(changes, 3) << "600 ms of a 100 ms phase";
 }
 
 TEST_F(EditorFixture, PanShowsOnlyInMonoToStereo)

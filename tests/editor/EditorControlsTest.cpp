@@ -51,6 +51,25 @@ TEST_F(EditorFixture, ClickingSwitchesTogglesPowerAndPedal)
     EXPECT_NE(pedal.getValue(), pedalBefore);
 }
 
+// No message loop runs here: what changes, changes in the click itself.
+TEST_F(EditorFixture, AClickOnThePowerSwitchAnswersAtOnce)
+{
+    auto& power = parameter(ids::power.getParamID());
+    power.setValueNotifyingHost(1.0f);
+    parameter(ids::channel.getParamID()).setValueNotifyingHost(1.0f);
+    editor().updateLamps();
+    ASSERT_TRUE(editor().getChannelLamp()->isLit());
+    clickCentre(editor().getPowerSwitch());
+    ASSERT_LT(power.getValue(), 0.5f);
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 0.0f) << "Kelvor's light goes at once";
+    EXPECT_FALSE(editor().getChannelLamp()->isLit());
+    clickCentre(editor().getPowerSwitch());
+    EXPECT_TRUE(editor().getChannelLamp()->isLit());
+    for (int tick = 0; tick < 6; ++tick)
+        editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 1.0f / 52.0f) << "the fade-in started with the click";
+}
+
 TEST_F(EditorFixture, ClicksWithCtrlHeldChangeNothing)
 {
     auto& power = parameter(ids::power.getParamID());
@@ -116,12 +135,13 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     juce::MemoryBlock saved;
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.8f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.1f);
-    editor().chooseCab(cabchoice::cab3);
+    processor.requestCabChoice(cabchoice::cab3);
     processor.getStateInformation(saved);
     parameter(ids::inputVolume.getParamID()).setValueNotifyingHost(0.2f);
     parameter(ids::ampGain.getParamID()).setValueNotifyingHost(0.9f);
-    editor().chooseCab(cabchoice::noCab);
+    editor().getCabMenu().cabDropDownMenu.noCabButton.triggerClick();
     pumpMessages(50);
+    ASSERT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
 
     processor.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
     pumpMessages(100);
@@ -130,7 +150,7 @@ TEST_F(EditorFixture, ARestoredProjectShowsItsValues)
     EXPECT_NEAR(knob.valueToProportionOfLength(knob.getValue()), 0.1, 1e-3);
     EXPECT_NEAR(fader.valueToProportionOfLength(fader.getValue()), 0.8, 1e-3);
     editor().timerCallback();
-    EXPECT_EQ(editor().getCabButton().getShownChoice(), cabchoice::cab3) << "the cab button shows what plays";
+    EXPECT_EQ(editor().getCabButton().choice, cabchoice::cab3) << "the cab button shows what plays";
 }
 
 // The fade is stepped by hand here: no message loop runs, so only these ticks happen.
@@ -155,6 +175,79 @@ TEST_F(EditorFixture, PowerOnFadesTheLightInAfterItsDelay)
     EXPECT_FLOAT_EQ(editor().getPowerSwitch().getFadeAlpha(), 1.0f);
 }
 
+// The delay before a fade-in is counted again only once a fade has ended, not at each power change.
+TEST_F(EditorFixture, AQuickOffAndOnKeepsCountingTheFadeInDelay)
+{
+    auto& power = parameter(ids::power.getParamID());
+    power.setValueNotifyingHost(0.0f);
+    editor().updateLamps();
+    power.setValueNotifyingHost(1.0f);
+    editor().onPowerChanged();
+    for (int tick = 0; tick < 3; ++tick)
+        editor().timerCallback();
+    power.setValueNotifyingHost(0.0f);
+    editor().onPowerChanged();
+    power.setValueNotifyingHost(1.0f);
+    editor().onPowerChanged();
+    editor().timerCallback();
+    editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 0.0f) << "five ticks of delay in all";
+    editor().timerCallback();
+    EXPECT_FLOAT_EQ(editor().getBackgroundAlpha(), 1.0f / 52.0f);
+}
+
+TEST_F(EditorFixture, AFadersBubbleFollowsItsHandleAndReadsPlainDecibels)
+{
+    auto& fader = editor().getInputFader();
+    auto* bubble = fader.getValueLabel();
+    ASSERT_NE(bubble, nullptr);
+    for (double proportion : {0.0, 0.5, 1.0})
+    {
+        fader.setValue(fader.proportionOfLengthToValue(proportion));
+        fader.placeValueLabel();
+        const auto b = fader.getFloatBounds();
+        const float handle = 0.75f * b.getHeight();
+        const float centre = static_cast<float>(fader.getX()) + b.getX() +
+                             static_cast<float>(proportion) * (b.getWidth() - handle) + handle / 2.0f;
+        const auto placed =
+            bubble->getBoundsInParent().toFloat().withX(static_cast<float>(bubble->getX()) + bubble->getOffsetX());
+        EXPECT_NEAR(placed.getX() + bubble->labelWidth / 2.0f, centre, 0.01f) << proportion;
+        EXPECT_NEAR(static_cast<float>(bubble->getY()) + bubble->getOffsetY() + bubble->labelHeight + bubble->gap,
+                    static_cast<float>(fader.getY()), 0.01f)
+            << "a gap above the fader";
+    }
+    fader.setValue(-6.0, juce::sendNotificationSync);
+    EXPECT_EQ(bubble->getValueText() + bubble->suffix, "-6.0") << "no unit: no part names one";
+}
+
+TEST_F(EditorFixture, TheMenuDotThePowerPicturesAndTheMessageSitWhereTheFaceDrawsThem)
+{
+    auto& menu = editor().getMenuButton();
+    menu.setNotificationDot(true);
+    const auto b = menu.getFloatBounds();
+    const float d = 0.18f * b.getHeight();
+    EXPECT_EQ(menu.dotArea(), juce::Rectangle<float>(b.getX() + 0.7f * d, b.getY() + 0.7f * d, d, d));
+    const auto picture = menu.createComponentSnapshot(menu.getLocalBounds());
+    const auto centre = menu.dotArea().getCentre().toInt();
+    EXPECT_EQ(picture.getPixelAt(centre.x, centre.y), TonedialColors().notificationDot);
+
+    auto& power = editor().getPowerSwitch();
+    EXPECT_FLOAT_EQ(power.pictureArea().getWidth(), 1.005f * power.getFloatWidth());
+    EXPECT_EQ(power.pictureArea().getTopLeft(), power.getFloatBounds().getTopLeft());
+
+    editor().showMessage("File too long");
+    auto& popup = editor().getMessagePopup();
+    const auto panel = popup.getFloatBounds().reduced(popup.getMargin());
+    juce::Component* button = nullptr;
+    for (auto* child : popup.getChildren())
+        if (dynamic_cast<TWPopupButton*>(child) != nullptr)
+            button = child;
+    ASSERT_NE(button, nullptr);
+    const auto buttonCentre = popup.getLocalArea(button->getParentComponent(), button->getBounds()).getCentre();
+    EXPECT_NEAR(static_cast<float>(buttonCentre.y), panel.getY() + 0.7f * panel.getHeight(), 1.0f);
+    EXPECT_NEAR(static_cast<float>(buttonCentre.x), panel.getCentreX(), 1.0f);
+}
+
 TEST_F(EditorFixture, MetersFollowPeaksDecayAndHoldTheClipMark)
 {
     auto& meter = editor().getMeter(0);
@@ -169,6 +262,51 @@ TEST_F(EditorFixture, MetersFollowPeaksDecayAndHoldTheClipMark)
     EXPECT_TRUE(meter.isClipping()) << "lit through 59 updates after the clip";
     meter.setLevel(0.25f);
     EXPECT_FALSE(meter.isClipping());
+}
+
+// A bar 500 wide: its length leaves 2.3 margins of 0.04 of the width (the last one for the clip mark).
+TEST(LevelMeterDrawing, TheBarFillsByDecibelsWithRoundedEndsAndTheClipMarkInTheLastMargin)
+{
+    constexpr float width = 500.0f, height = 20.0f, length = width - 2.3f * 0.04f * width;
+    const TonedialColors palette;
+    const struct
+    {
+        float db, share;
+    } cases[] = {{-60.0f, 0.0f}, {-30.0f, 0.48f}, {0.0f, 0.96f}};
+    for (auto [db, share] : cases)
+    {
+        LevelMeter meter;
+        meter.setBoundsFloat(0.0f, 0.0f, width, height);
+        meter.setLevel(juce::Decibels::decibelsToGain(db));
+        const auto picture = meter.createComponentSnapshot(meter.getLocalBounds());
+        const int y = static_cast<int>(height / 2);
+        const int edge = static_cast<int>(share * length);
+        if (share > 0.1f)
+        {
+            EXPECT_EQ(picture.getPixelAt(edge - 3, y), palette.meterFill) << db;
+        }
+        EXPECT_EQ(picture.getPixelAt(edge + 3, y), palette.meterBackground) << db;
+        EXPECT_LT(picture.getPixelAt(0, 0).getAlpha(), 128) << "rounded ends";
+        const auto clipPixel = picture.getPixelAt(static_cast<int>(width - 0.02f * width), y);
+        EXPECT_EQ(clipPixel, db >= 0.0f ? palette.clipMark : juce::Colours::transparentBlack) << db;
+        EXPECT_NE(picture.getPixelAt(static_cast<int>(length + 0.02f * width), y), palette.meterFill)
+            << "0 dB does not fill the whole width";
+    }
+}
+
+TEST_F(EditorFixture, TheGatePagesMeterMovesOnlyOnChangeAndOpensOnSilence)
+{
+    auto& gui = processor.getGuiState();
+    auto& meter = editor().getGateWindow().getPage().getLevelMeter();
+    gui.setProperty("postGatePeakL", 1.0f, nullptr);
+    ASSERT_TRUE(meter.clip);
+    editor().openGateSettings();
+    EXPECT_EQ(meter.level, 0.0f) << "the page opens on silence";
+    EXPECT_FALSE(meter.clip);
+    gui.setProperty("postGatePeakL", 0.5f, nullptr);
+    EXPECT_FLOAT_EQ(meter.level, 0.5f);
+    gui.setProperty("inputPeakL", 0.3f, nullptr); // the same post-gate peak again: no decay
+    EXPECT_FLOAT_EQ(meter.level, 0.5f);
 }
 
 TEST_F(EditorFixture, PublishedPeaksReachTheMeters)

@@ -35,6 +35,21 @@ TEST(EditorSizing, NearestSizeAndDisplayLimit)
     EXPECT_EQ(sizing::limitWidthToPrimaryDisplay(486, 1740.0f / 2430.0f, 1000, 2.0f), 486);
 }
 
+TEST_F(EditorFixture, KelvorOffersFiftyThreeSizesAndADefaultProjectOpensAtTheNearest)
+{
+    const auto& sizes = editor().getSupportedSizes();
+    EXPECT_EQ(sizes.size(), 53);
+    EXPECT_FALSE(sizes.contains({891, 638}));
+    EXPECT_FALSE(sizes.contains({1782, 1276}));
+    EXPECT_TRUE(sizes.contains({972, 696}));
+    // A default project stores 891, now between 810 and 972 at equal distances: the one below wins.
+    first::TonedialProcessor fresh;
+    ASSERT_EQ(fresh.getUiWidth(), 891);
+    std::unique_ptr<juce::AudioProcessorEditor> opened(fresh.createEditor());
+    EXPECT_EQ(opened->getWidth(), 810);
+    EXPECT_EQ(opened->getHeight(), 580);
+}
+
 TEST_F(EditorFixture, ResizingSnapsToASupportedSizeAndIsStored)
 {
     editor().setSize(1000, 700);
@@ -64,12 +79,11 @@ TEST_F(EditorFixture, AClickOnTheVeilClosesEveryPopup)
 {
     auto& e = editor();
     e.openGateSettings();
-    e.openCabMenu();
     e.openTuner();
     clickCentre(e.getVeil());
     EXPECT_EQ(e.getOpenPopupMask(), 0);
-    for (juce::Component* c : std::initializer_list<juce::Component*>{&e.getGateWindow(), &e.getCabPanel(),
-                                                                      &e.getTunerPopup(), &e.getVeil()})
+    for (juce::Component* c :
+         std::initializer_list<juce::Component*>{&e.getGateWindow(), &e.getTunerPopup(), &e.getVeil()})
         EXPECT_FALSE(c->isVisible()) << c->getName();
     EXPECT_FALSE(processor.getTunerEngine().enabled.load());
 }
@@ -157,9 +171,9 @@ TEST(EditorLifetime, EditorsOpenAndCloseInAnyOrderWithoutTouchingTheDefaultLook)
 TEST_F(EditorFixture, ControlsCarryNamesTipsAndAKeyboardOrder)
 {
     auto& e = editor();
-    std::vector<juce::Component*> controls{&e.getMainKnob(),    &e.getPowerSwitch(), e.getChannelSwitch(),
-                                           e.getFxSwitch(),     &e.getInputFader(),  &e.getOutputFader(),
-                                           &e.getTunerButton(), &e.getCabButton(),   &e.getMenuButton()};
+    std::vector<juce::Component*> controls{&e.getMainKnob(),    &e.getPowerSwitch(),        e.getChannelSwitch(),
+                                           e.getFxSwitch(),     &e.getInputFader(),         &e.getOutputFader(),
+                                           &e.getTunerButton(), &e.getCabMenu().irComboBox, &e.getMenuButton()};
     int lastOrder = 0;
     for (auto* c : controls)
     {

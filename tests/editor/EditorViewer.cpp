@@ -1,9 +1,9 @@
 // Opens a product's editor in a desktop window, the way a host shows it, for a look and for screenshots.
 //   editor_viewer [product] [width] [display scale] [popup] [picture.png] [seconds] [setting=value ...]
 // product: kelvor (the default), qlx or ostrel. popup: none, menu, about, preferences, gate, tuner,
-// cab, message, back (Kelvor). Settings, in the parameters' own units: power=0|1, gain=0..10,
-// pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4 (QLX), eleven=0|1, reverb=0..100,
-// tone=Hz (a plucked string's partials played into the input, for the tuner to hear).
+// cab, cabfiles (with TONEDIAL_VIEWER_IR naming an impulse response), message, back (Kelvor). Settings, in the
+// parameters' own units: power=0|1, gain=0..10, pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4
+// (QLX), eleven=0|1, reverb=0..100, tone=Hz (a plucked string's partials played into the input, for the tuner to hear).
 // With a picture name the window's contents are written to it (at device pixels) once the skin's
 // resampling has settled.
 #include "core/parameters/ParameterIds.h"
@@ -31,6 +31,13 @@ void openPopup(TonedialEditorBase& e, const juce::String& popup)
         e.openTuner();
     else if (popup == "cab")
         e.openCabMenu();
+    else if (popup == "cabfiles")
+    {
+        e.openCabMenu();
+        if (auto* list = e.getCabMenu().irComboBox.getListWindow())
+            if (auto* folder = dynamic_cast<juce::Button*>(list->getFolderEntry()))
+                folder->triggerClick();
+    }
     else if (popup == "message")
         e.showMessage("Unable to load external IR: a rather long impulse response name.wav");
     else if (popup == "back")
@@ -145,6 +152,9 @@ public:
         processor = makeProcessor(productName);
         processor->setUiWidth(width);
         processor->prepareToPlay(48000.0, 256);
+        // A custom impulse response for the cab menu's pictures: TONEDIAL_VIEWER_IR names its file.
+        if (const auto* ir = std::getenv("TONEDIAL_VIEWER_IR"))
+            processor->setCustomIRPath(juce::String(juce::CharPointer_UTF8(ir)));
         for (const auto& s : settings)
         {
             const auto key = s.upToFirstOccurrenceOf("=", false, false);

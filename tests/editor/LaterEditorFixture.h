@@ -10,16 +10,23 @@
 class ScopedDisplay
 {
 public:
-    explicit ScopedDisplay(juce::Rectangle<int> userArea)
+    // The primary display's user area, and optionally a second display's.
+    explicit ScopedDisplay(juce::Rectangle<int> userArea, juce::Rectangle<int> secondArea = {})
         : displays(const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays())), saved(displays.displays)
     {
-        juce::Displays::Display display;
-        display.isMain = true;
-        display.totalArea = display.userArea = userArea;
-        display.topLeftPhysical = userArea.getTopLeft();
-        display.scale = 1.0;
-        display.dpi = 96.0;
-        displays.displays = {display};
+        const auto make = [](juce::Rectangle<int> area, bool main)
+        {
+            juce::Displays::Display display;
+            display.isMain = main;
+            display.totalArea = display.userArea = area;
+            display.topLeftPhysical = area.getTopLeft();
+            display.scale = 1.0;
+            display.dpi = 96.0;
+            return display;
+        };
+        displays.displays = {make(userArea, true)};
+        if (!secondArea.isEmpty())
+            displays.displays.add(make(secondArea, false));
     }
     ~ScopedDisplay() { displays.displays = saved; }
     ScopedDisplay(const ScopedDisplay&) = delete;

@@ -53,6 +53,17 @@ TYPED_TEST(LaterEditors, InAHostTheFaceFitsWithinMostOfTheDisplaysHeightAsTheHos
     e.setTransform({});
 }
 
+// On a tall second display the plug-in's own display allows more, but the primary display's 0.85 holds.
+TYPED_TEST(LaterEditors, InAHostTheFaceFitsItsOwnDisplayThenThePrimaryOne)
+{
+    auto& e = this->editor();
+    const ScopedDisplay display({0, 0, 1600, 1000}, {1600, 0, 1600, 3000});
+    e.setTopLeftPosition(1700, 10);
+    e.setSize(5000, 100);
+    EXPECT_EQ(e.getWidth(), 1191) << "0.85 of the 1000-high primary display, over the aspect";
+    e.setTopLeftPosition(0, 0);
+}
+
 TYPED_TEST(LaterEditors, AsAnApplicationTheFaceTakesUpToNineTenthsOfTheDisplaysHeight)
 {
     const ScopedDisplay display({0, 0, 1600, 1000});
@@ -94,10 +105,11 @@ TYPED_TEST(LaterEditors, TheSizeAndTheHiddenElevenComeBackWithTheProject)
 
 TYPED_TEST(LaterEditors, TheCabMenuOffersTwoCabinets)
 {
-    auto& panel = this->editor().getCabPanel();
-    EXPECT_EQ(panel.getNumRows(), 4) << "two cabinets, no cab, load";
-    EXPECT_EQ(panel.rowText(1), "Vintage Cab");
-    EXPECT_EQ(panel.rowText(2), "No cab");
+    auto& panel = this->editor().getCabMenu().cabDropDownMenu;
+    EXPECT_EQ(panel.collectItems().size(), 3) << "two cabinets and load";
+    EXPECT_EQ(panel.cab2Button->getButtonText(), "Vintage Cab");
+    EXPECT_EQ(panel.cab3Button, nullptr);
+    EXPECT_EQ(panel.noCabButton.getButtonText(), "No cab");
 }
 
 TYPED_TEST(LaterEditors, TheReverbKnobMovesReverbAndItsBubbleShowsWholeNumbers)
@@ -131,7 +143,7 @@ TYPED_TEST(LaterEditors, ControlsCarryNamesTipsAndAKeyboardOrder)
     if (auto* fx = e.getFxSwitch())
         controls.push_back(fx);
     controls.insert(controls.end(), {e.getChannelSwitch(), &e.getInputFader(), &e.getOutputFader(), &e.getReverb().knob,
-                                     &e.getTunerButton(), &e.getCabButton(), &e.getMenuButton()});
+                                     &e.getTunerButton(), &e.getCabMenu().irComboBox, &e.getMenuButton()});
     int lastOrder = 0;
     for (auto* c : controls)
     {
@@ -185,10 +197,23 @@ TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAl
     }
 }
 
-TYPED_TEST(LaterEditors, ACabinetTheFaceDoesNotOfferGivesWayToTheFirst)
+TYPED_TEST(LaterEditors, HostsShowTheGainInItsStepOfAHundredth)
+{
+    auto* gain = this->processor.getParameterState().getParameter(tonedial::ids::ampGain.getParamID());
+    EXPECT_EQ(gain->getText(gain->getDefaultValue(), 16), "4.00");
+    EXPECT_FLOAT_EQ(gain->getNormalisableRange().interval, 0.01f);
+}
+
+TYPED_TEST(LaterEditors, OpeningOnACabinetTheFaceLacksLeavesTheProjectAsItWas)
 {
     this->view.reset();
     this->processor.requestCabChoice(cabchoice::cab3); // a third cabinet, as a Kelvor project names it
+    juce::MemoryBlock before, after;
+    this->processor.getStateInformation(before);
     this->view.reset(static_cast<std::remove_reference_t<decltype(this->editor())>*>(this->processor.createEditor()));
-    EXPECT_EQ(this->processor.getRequestedCabChoice(), cabchoice::cab1) << "the menu and the sound agree";
+    this->editor().timerCallback();
+    EXPECT_EQ(this->processor.getRequestedCabChoice(), cabchoice::cab3) << "only the picture changes";
+    EXPECT_EQ(this->editor().getCabButton().choice, cabchoice::cab3);
+    this->processor.getStateInformation(after);
+    EXPECT_EQ(before, after) << "the host sees no change";
 }

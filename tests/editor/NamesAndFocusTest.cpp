@@ -72,11 +72,16 @@ FocusList focusOrderOf(TonedialEditorBase& e)
     return order;
 }
 
-std::vector<juce::String> cabRows(const CabMenuPanel& panel)
+// The cab menu's entries as their buttons read: the cabinets, "No cab", "Load IR...".
+std::vector<juce::String> cabRows(CabMenu& menu)
 {
     std::vector<juce::String> rows;
-    for (int row = 0; row < panel.getNumRows(); ++row)
-        rows.push_back(panel.rowText(row));
+    auto& panel = menu.cabDropDownMenu;
+    for (auto* entry : {panel.cab1Button.get(), panel.cab2Button.get(), panel.cab3Button.get()})
+        if (entry != nullptr)
+            rows.push_back(entry->getButtonText());
+    rows.push_back(panel.noCabButton.getButtonText());
+    rows.push_back(panel.customCabButton.getButtonText());
     return rows;
 }
 
@@ -93,9 +98,12 @@ const Texts reverbKnobTexts{"Reverb", "", "Reverb knob", "Adjust the amount of r
 // The controls every face names the same way.
 std::vector<NamedControl> commonControls(TonedialEditorBase& e)
 {
-    return {{"main knob", &e.getMainKnob(), gainTexts},        {"power switch", &e.getPowerSwitch(), powerTexts},
-            {"menu button", &e.getMenuButton(), menuTexts},    {"cab menu button", &e.getCabButton(), cabMenuTexts},
-            {"cab menu list", &e.getCabPanel(), cabMenuTexts}, {"input fader", &e.getInputFader(), inputTexts},
+    return {{"main knob", &e.getMainKnob(), gainTexts},
+            {"power switch", &e.getPowerSwitch(), powerTexts},
+            {"menu button", &e.getMenuButton(), menuTexts},
+            {"cab menu button", &e.getCabButton(), cabMenuTexts},
+            {"cab menu list", &e.getCabMenu().irComboBox, cabMenuTexts},
+            {"input fader", &e.getInputFader(), inputTexts},
             {"output fader", &e.getOutputFader(), outputTexts}};
 }
 
@@ -195,7 +203,7 @@ TEST_F(EditorFixture, KelvorsKeyboardOrderRunsOverTheFrontThenTheBackPanel)
 
 TEST_F(EditorFixture, KelvorsCabMenuListsItsCabinetsByName)
 {
-    EXPECT_EQ(cabRows(editor().getCabPanel()),
+    EXPECT_EQ(cabRows(editor().getCabMenu()),
               (std::vector<juce::String>{"Modern Cab", "Vintage Cab", "Lead Cab", "No cab", "Load IR..."}));
     const auto own = first::getSharedTonedialComponentNames();
     const auto common = getSharedUnidialComponentNames();
@@ -218,7 +226,7 @@ TEST_F(EditorFixture, TheNamesRecordLivesWhileAnEditorHoldsItAndIsBuiltAfresh)
     view.reset();
     EXPECT_TRUE(held.expired()) << "the last holder released it";
     view = std::make_unique<first::TonedialEditor>(processor);
-    EXPECT_EQ(editor().getCabPanel().rowText(0), "Modern Cab");
+    EXPECT_EQ(editor().getCabMenu().cabDropDownMenu.cab1Button->getButtonText(), "Modern Cab");
 }
 
 TEST_F(QlxEditorFixture, QlxNamesItsModeAndPedalSwitchesAndReverbKnob)
@@ -234,7 +242,7 @@ TEST_F(QlxEditorFixture, QlxNamesItsModeAndPedalSwitchesAndReverbKnob)
     const FocusList face{{1, "Gain"},        {2, "Power"},        {3, "Mode"},  {4, "Pedal"},
                          {5, "Input Level"}, {6, "Output Level"}, {7, "Reverb"}};
     EXPECT_EQ(focusOrderOf(e), joined({face, toolRow(8), {{12, "Cab Menu"}, {13, "Menu"}}}));
-    EXPECT_EQ(cabRows(e.getCabPanel()),
+    EXPECT_EQ(cabRows(e.getCabMenu()),
               (std::vector<juce::String>{"Modern Cab", "Vintage Cab", "No cab", "Load IR..."}));
 }
 
@@ -252,6 +260,6 @@ TEST_F(OstrelEditorFixture, OstrelNamesItsChannelSwitchAndReverbKnob)
     const FocusList face{{1, "Gain"},        {2, "Power"},        {3, "Channel"},
                          {4, "Input Level"}, {5, "Output Level"}, {6, "Reverb"}};
     EXPECT_EQ(focusOrderOf(e), joined({face, toolRow(7), {{11, "Cab Menu"}, {12, "Menu"}}}));
-    EXPECT_EQ(cabRows(e.getCabPanel()),
+    EXPECT_EQ(cabRows(e.getCabMenu()),
               (std::vector<juce::String>{"Modern Cab", "Vintage Cab", "No cab", "Load IR..."}));
 }

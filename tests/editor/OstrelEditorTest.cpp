@@ -17,41 +17,44 @@ void tick(TonedialEditorBase& e, int count)
 }
 } // namespace
 
-TEST_F(OstrelEditorFixture, TheGlowFadesOutAndInFromWhereverItStands)
+// The figures of Ostrel's edge cases: one counter, up over 52 ticks after 5 of delay, down over 75.
+TEST_F(OstrelEditorFixture, TheGlowFadesOnOneCounter)
 {
     auto& e = editor();
     auto& glow = e.getPowerGlow();
     ASSERT_EQ(glow.getOpacity(), 1.0f) << "opened with the power on";
 
+    // Opened with the power on, the counter starts at 75: 74/75 on the first tick, 0 on the 75th.
     setPlain(ids::power, 0.0f);
     e.onPowerChanged();
     tick(e, 1);
     EXPECT_FLOAT_EQ(glow.getOpacity(), 74.0f / fadeOutTicks) << "no delay before the fade-out";
-    tick(e, 29);
-    EXPECT_FLOAT_EQ(glow.getOpacity(), 45.0f / fadeOutTicks);
+    tick(e, 73);
+    EXPECT_FLOAT_EQ(glow.getOpacity(), 1.0f / fadeOutTicks);
+    tick(e, 1);
+    EXPECT_EQ(glow.getOpacity(), 0.0f);
 
-    // Turned round mid-way: the fade-in starts from the level the glow stands at, after its delay.
+    // From dark: 5 ticks of delay, then 1/52 a tick, full on the 52nd.
     setPlain(ids::power, 1.0f);
     e.onPowerChanged();
     tick(e, delayTicks);
-    EXPECT_FLOAT_EQ(glow.getOpacity(), 45.0f / fadeOutTicks);
+    EXPECT_EQ(glow.getOpacity(), 0.0f);
     tick(e, 1);
-    const float start = std::round(45.0f / fadeOutTicks * fadeInTicks);
-    EXPECT_FLOAT_EQ(glow.getOpacity(), (start + 1.0f) / fadeInTicks);
-    tick(e, fadeInTicks);
+    EXPECT_FLOAT_EQ(glow.getOpacity(), 1.0f / fadeInTicks);
+    tick(e, fadeInTicks - 1);
     EXPECT_EQ(glow.getOpacity(), 1.0f);
 
-    // After a completed fade-in the fade-out starts from full, without a jump.
+    // After a completed fade-in the counter stands at 52: 51/75 on the first tick, 0 on the 52nd.
     setPlain(ids::power, 0.0f);
     e.onPowerChanged();
     tick(e, 1);
-    EXPECT_FLOAT_EQ(glow.getOpacity(), 74.0f / fadeOutTicks);
-    tick(e, fadeOutTicks);
+    EXPECT_FLOAT_EQ(glow.getOpacity(), 51.0f / fadeOutTicks);
+    tick(e, 51);
     EXPECT_EQ(glow.getOpacity(), 0.0f) << "power off: nothing glows";
     EXPECT_EQ(e.getPowerSwitch().getFadeAlpha(), 1.0f) << "the switch's pictures carry no light of their own";
 }
 
-TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndItsLampLightsWithThePower)
+TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndItsLampShowsItWhateverThePower)
 {
     auto& e = editor();
     auto& lamp = *e.getChannelLamp();
@@ -62,7 +65,7 @@ TEST_F(OstrelEditorFixture, TheChannelSwitchPicksTheSecondChannelAndItsLampLight
     EXPECT_TRUE(lamp.isLit());
     setPlain(ids::power, 0.0f);
     EditorFixture::pumpMessages(400);
-    EXPECT_FALSE(lamp.isLit()) << "power off: nothing glows";
+    EXPECT_TRUE(lamp.isLit()) << "lit exactly while the switch is on, whatever the power";
     EXPECT_EQ(plain(ids::channel), 1.0f);
     setPlain(ids::power, 1.0f);
     EditorFixture::pumpMessages(400);

@@ -166,12 +166,16 @@ TEST_F(QlxEditorFixture, WithThePowerOffNothingGlows)
     setPlain(ids::power, 1.0f);
     setPlain(ids::channel, 1.0f);
     EditorFixture::clickCentre(e.getGoToElevenLamp());
-    ASSERT_TRUE(e.getGoToElevenLamp().isShowing());
+    ASSERT_TRUE(e.getGoToElevenLamp().isLit());
     setPlain(ids::power, 0.0f);
     e.onPowerChanged();
     EXPECT_EQ(e.getBackgroundAlpha(), 0.0f);
     EXPECT_EQ(e.getModeSwitch().pictureIndex(), 0) << "all segments dark";
     EXPECT_EQ(e.getPedalSwitch().pictureIndex(), 2) << "pedal lamp dark";
-    EXPECT_TRUE(e.getGoToElevenLamp().isLit()) << "the project keeps it";
-    EXPECT_FALSE(e.getGoToElevenLamp().isShowing()) << "the red display is a lamp too";
+    EXPECT_TRUE(e.getGoToElevenLamp().isLit()) << "the 11 is tied to nothing but its own clicks";
+    // A click with the power off still shows and hides it.
+    EditorFixture::clickCentre(e.getGoToElevenLamp());
+    EXPECT_FALSE(e.getGoToElevenLamp().isLit());
+    EditorFixture::clickCentre(e.getGoToElevenLamp());
+    EXPECT_TRUE(e.getGoToElevenLamp().isLit());
 }

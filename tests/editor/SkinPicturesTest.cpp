@@ -130,3 +130,14 @@ TEST(SkinPictures, EachPictureOfEachFaceDecodesAtItsLayoutSize)
     for (const auto& p : products)
         expectPictures(p);
 }
+
+TEST(SkinPictures, APictureIsDecodedOnceAndSharedBetweenEditorsOfItsProduct)
+{
+    const auto first = skin::decodeAsset(first::product(), "background_jpg");
+    const auto again = skin::decodeAsset(first::product(), "background_jpg");
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(first.getPixelData(), again.getPixelData()) << "the same decoded pixels";
+    const auto other = skin::decodeAsset(second::product(), "background_jpg");
+    ASSERT_TRUE(other.isValid());
+    EXPECT_NE(first.getPixelData(), other.getPixelData()) << "each product its own skin";
+}

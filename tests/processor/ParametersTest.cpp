@@ -45,4 +45,5 @@ TEST(Parameters, TheGainKnobFollowsItsPrintedNumbers)
         EXPECT_NEAR(gain->convertTo0to1(c.value), c.normalised, 0.001f) << c.value;
     }
     EXPECT_NEAR(gain->convertFrom0to1(gain->getDefaultValue()), 4.0f, 1e-4f);
+    EXPECT_EQ(gain->getText(gain->getDefaultValue(), 16), "4.00") << "hosts show its step of 0.01";
 }

@@ -1,214 +1,343 @@
 #include "editor/cab/CabMenu.h"
 
-#include "ui/style/AssetLoaders.h"
-
 namespace
 {
-constexpr int cabChoices[] = {cabchoice::cab1, cabchoice::cab2, cabchoice::cab3};
-constexpr float rowTextShare = 0.5f;
-
-const char* buttonAsset(int choice, bool hovered)
-{
-    switch (choice)
-    {
-    case cabchoice::cab2:
-        return hovered ? "CAB_2_hover_svg" : "CAB_2_svg";
-    case cabchoice::cab3:
-        return hovered ? "CAB_3_hover_svg" : "CAB_3_svg";
-    case cabchoice::noCab:
-        return hovered ? "CAB_off_hover_svg" : "CAB_off_svg";
-    case cabchoice::custom:
-        return hovered ? "CAB_IR_hover_svg" : "CAB_IR_svg";
-    default:
-        return hovered ? "CAB_1_hover_svg" : "CAB_1_svg";
-    }
-}
+// Item ids of the IR combo box; a file is fileIdBase + its index in the folder's list.
+constexpr int panelId = 1, customRowId = 2, noCabId = 3, fileIdBase = 4;
 } // namespace
 
-CabMenuButton::CabMenuButton(const tonedial::ProductInfo& info) : product(info)
+CabMenu::CabMenu(TonedialProcessorBase& p, const tonedial::ProductInfo& product, int cabs, juce::Component& e)
+    : cabMenuButton(product),
+      cabDropDownMenu(product, cabs),
+      irComboBox(product, micSelectorLookAndFeel),
+      customIrItem(product),
+      processor(p),
+      editor(e),
+      numCabs(cabs)
 {
-    setName("Cab Menu");
-    showChoice(cabchoice::cab1);
+    audioFormatManager.registerBasicFormats();
+    irComboBox.widthSource = [this] { return editor.getWidth(); };
+    irComboBox.cabCountSource = [this] { return numCabs; };
+    irComboBox.setLookAndFeel(&micSelectorLookAndFeel);
+    irComboBox.setOpaque(false);
+    micSelectorLookAndFeel.editorHeightSource = [this] { return editor.getHeight(); };
+    micSelectorLookAndFeel.editorWidthSource = [this] { return editor.getWidth(); };
+    micSelectorLookAndFeel.customActiveSource = [this] { return cabDropDownMenu.customCabButton.getToggleState(); };
+
+    // The cab button looks hovered while the pointer is over the box that lies on it.
+    irComboBox.onMouseEnter = [this]
+    {
+        if (cabMenuButton.choice == cabchoice::custom)
+            cabMenuButton.onMouseEnter();
+        cabMenuButton.hovered = true;
+        cabMenuButton.repaint();
+    };
+    irComboBox.onMouseLeave = [this]
+    {
+        if (cabMenuButton.choice == cabchoice::custom)
+            cabMenuButton.onMouseLeave();
+        cabMenuButton.hovered = false;
+        cabMenuButton.repaint();
+    };
+    const auto customActive = [this] { return cabDropDownMenu.customCabButton.getToggleState(); };
+    customIrItem.previousButton.isActive = customIrItem.nextButton.isActive = customIrItem.customIrToggle.isActive =
+        customActive;
+
+    const std::pair<CabIrMenuTextButton*, int> builtIn[] = {{cabDropDownMenu.cab1Button.get(), cabchoice::cab1},
+                                                            {cabDropDownMenu.cab2Button.get(), cabchoice::cab2},
+                                                            {cabDropDownMenu.cab3Button.get(), cabchoice::cab3},
+                                                            {&cabDropDownMenu.noCabButton, cabchoice::noCab}};
+    for (auto [entry, value] : builtIn)
+        if (entry != nullptr)
+            entry->onClick = [this, entry = entry, value = value] { selectBuiltInCab(value, *entry); };
+    cabDropDownMenu.customCabButton.onClick = [this]
+    {
+        irComboBox.closeList();
+        openCustomIrFileBrowser();
+        cabDropDownMenu.choice = cabchoice::custom;
+        cabDropDownMenu.repaint();
+        cabDropDownMenu.resized();
+        setCabButtonStates(&cabDropDownMenu.customCabButton);
+    };
+    customIrItem.nextButton.onClick = [this] { selectNeighbourIr(1); };
+    customIrItem.previousButton.onClick = [this] { selectNeighbourIr(-1); };
+    customIrItem.onBrowseFinished = [this]
+    {
+        irComboBox.closeList();
+        rebuildIrDropdown();
+        irComboBox.setSelectedId(getCustomIrItemId(), juce::dontSendNotification);
+        juce::MessageManager::callAsync(
+            [safe = juce::Component::SafePointer<juce::ComboBox>(&irComboBox)]
+            {
+                if (safe != nullptr)
+                    safe->showPopup();
+            });
+    };
+    // Choosing the row's name closes the list as if the row itself had been chosen.
+    customIrItem.onTogglePressed = [this]
+    {
+        irComboBox.closeList();
+        irComboBox.setSelectedId(customRowId, juce::sendNotificationSync);
+    };
+    irComboBox.onChange = [this] { onIrListChanged(); };
 }
 
-void CabMenuButton::showChoice(int choice)
+CabMenu::~CabMenu()
 {
-    if (choice == shownChoice)
+    irComboBox.closeList();
+    irComboBox.clear(juce::dontSendNotification);
+    irComboBox.setLookAndFeel(nullptr);
+}
+
+void CabMenu::initialise()
+{
+    updateIrButtonIcon();
+    refreshCustomIrList();
+    rebuildIrDropdown();
+    followedPath = processor.getCustomIRPath();
+    // Step 2 of the load skips an unchanged path: the project's file is not read again, so opening the
+    // editor never replaces the project's impulse response by what the file holds now.
+    if (processor.getRequestedCabChoice() == cabchoice::custom)
+        loadExternalIR(followedPath, false);
+}
+
+void CabMenu::followProcessor()
+{
+    const auto path = processor.getCustomIRPath();
+    if (processor.getRequestedCabChoice() == cabMenuButton.choice && path == followedPath)
         return;
-    shownChoice = choice;
-    normal = getAssetDrawable(product, buttonAsset(choice, false));
-    hover = getAssetDrawable(product, buttonAsset(choice, true));
-    repaint();
-}
-
-void CabMenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
-{
-    auto* drawable = (highlighted || down) && hover != nullptr ? hover.get() : normal.get();
-    if (drawable != nullptr)
-        drawable->drawWithin(g, getFloatBounds(), juce::RectanglePlacement::centred, 1.0f);
-}
-
-CabMenuPanel::CabMenuPanel(const tonedial::ProductInfo& product, int cabs)
-    : FloatPrecisionComponent("CabMenu"), fonts(getSharedTWFonts(product)), numCabs(cabs)
-{
-    setWantsKeyboardFocus(true);
-}
-
-void CabMenuPanel::useNames(std::shared_ptr<const UnidialComponentNames> record)
-{
-    names = std::move(record);
-    repaint();
-}
-
-void CabMenuPanel::showChoice(int choice, const juce::File& customFile)
-{
-    currentChoice = choice;
-    if (customFile != currentFile || files.isEmpty())
-    {
-        currentFile = customFile;
-        files.clear();
-        if (customFile.getParentDirectory().isDirectory() && customFile != juce::File())
-        {
-            // ".wav" in any letter case, also where file names are case-sensitive.
-            for (const auto& file : customFile.getParentDirectory().findChildFiles(juce::File::findFiles, false))
-                if (file.getFileExtension().equalsIgnoreCase(".wav"))
-                    files.add(file);
-            std::sort(files.begin(), files.end(),
-                      [](const juce::File& a, const juce::File& b)
-                      { return a.getFileName().compareIgnoreCase(b.getFileName()) < 0; });
-        }
-    }
-    repaint();
-}
-
-juce::File CabMenuPanel::neighbour(int step) const
-{
-    if (files.isEmpty())
-        return {};
-    const int index = files.indexOf(currentFile);
-    const int n = files.size();
-    const int from = index < 0 ? (step > 0 ? -1 : 0) : index;
-    return files[((from + step) % n + n) % n];
-}
-
-juce::Rectangle<float> CabMenuPanel::rowArea(int row) const
-{
-    const auto b = getFloatBounds();
-    const float rowHeight = b.getHeight() / static_cast<float>(std::max(getNumRows(), 1));
-    return {b.getX(), b.getY() + rowHeight * static_cast<float>(row), b.getWidth(), rowHeight};
-}
-
-juce::String CabMenuPanel::rowText(int row) const
-{
-    if (row < numCabs)
-    {
-        const ComponentTexts* cabs[] = {&names->cab1, &names->cab2, &names->cab3};
-        return cabs[row]->name;
-    }
-    if (row == numCabs)
-        return "No cab";
-    if (row == numCabs + 1)
-        return files.isEmpty() ? "Load IR..." : "Load IR... (" + currentFile.getParentDirectory().getFileName() + ")";
-    return files[row - numCabs - 2].getFileNameWithoutExtension();
-}
-
-bool CabMenuPanel::rowIsCurrent(int row) const
-{
-    if (row < numCabs)
-        return currentChoice == cabChoices[row];
-    if (row == numCabs)
-        return currentChoice == cabchoice::noCab;
-    if (row == numCabs + 1)
-        return false;
-    return currentChoice == cabchoice::custom && files[row - numCabs - 2] == currentFile;
-}
-
-int CabMenuPanel::rowAt(juce::Point<float> p) const
-{
-    for (int row = 0; row < getNumRows(); ++row)
-        if (rowArea(row).contains(p))
-            return row;
-    return -1;
-}
-
-void CabMenuPanel::chooseRow(int row)
-{
-    if (row < 0)
+    const bool newPath = path != followedPath;
+    followedPath = path;
+    updateIrButtonIcon();
+    if (!newPath)
         return;
-    if (row < numCabs)
-        onCabChosen(cabChoices[row]);
-    else if (row == numCabs)
-        onCabChosen(cabchoice::noCab);
-    else if (row == numCabs + 1)
-        onLoadRequested();
-    else
-        onFileChosen(files[row - numCabs - 2]);
+    refreshCustomIrList();
+    rebuildIrDropdown();
 }
 
-void CabMenuPanel::paint(juce::Graphics& g)
+void CabMenu::showChoice(int value)
 {
-    const auto b = getFloatBounds();
-    const float corner = b.getWidth() * 0.02f;
-    g.setColour(colours->panelBorder);
-    g.fillRoundedRectangle(b, corner);
-    g.setColour(colours->pageBackground);
-    g.fillRoundedRectangle(b.reduced(2.0f), corner);
-    for (int row = 0; row < getNumRows(); ++row)
+    cabMenuButton.choice = value;
+    cabMenuButton.repaint();
+    cabDropDownMenu.choice = value;
+    cabDropDownMenu.repaint();
+    cabDropDownMenu.resized();
+}
+
+void CabMenu::selectBuiltInCab(int value, juce::Button& entry)
+{
+    irComboBox.closeList();
+    juce::Logger::writeToLog("Setting cabIrValue to " + juce::String(value));
+    processor.requestCabChoice(value);
+    showChoice(value);
+    irComboBox.setSelectedId(value == cabchoice::noCab ? noCabId : panelId, juce::dontSendNotification);
+    customIrItem.customIrToggle.setToggleState(false, juce::dontSendNotification);
+    setCabButtonStates(&entry);
+}
+
+void CabMenu::setCabButtonStates(juce::Button* selected)
+{
+    for (juce::Button* entry : {static_cast<juce::Button*>(cabDropDownMenu.cab1Button.get()),
+                                static_cast<juce::Button*>(cabDropDownMenu.cab2Button.get()),
+                                static_cast<juce::Button*>(cabDropDownMenu.cab3Button.get()),
+                                static_cast<juce::Button*>(&cabDropDownMenu.noCabButton),
+                                static_cast<juce::Button*>(&cabDropDownMenu.customCabButton)})
+        if (entry != nullptr)
+            entry->setToggleState(entry == selected, juce::dontSendNotification);
+    customIrItem.repaint();
+    customIrItem.previousButton.repaint();
+    customIrItem.nextButton.repaint();
+}
+
+void CabMenu::updateIrButtonIcon()
+{
+    juce::Logger::writeToLog("Updating IR button icon");
+    const int value = processor.getRequestedCabChoice();
+    juce::Logger::writeToLog("Cab IR value: " + juce::String(value));
+    juce::Button* entry = &cabDropDownMenu.customCabButton;
+    if (value == cabchoice::cab1)
+        entry = cabDropDownMenu.cab1Button.get();
+    else if (value == cabchoice::noCab)
+        entry = &cabDropDownMenu.noCabButton;
+    else if (value == cabchoice::cab2)
+        entry = cabDropDownMenu.cab2Button.get();
+    else if (value == cabchoice::cab3)
+        entry = cabDropDownMenu.cab3Button.get();
+    // A cabinet this face lacks only changes the picture: the project keeps its choice.
+    cabMenuButton.choice = value;
+    cabMenuButton.repaint();
+    setCabButtonStates(entry);
+}
+
+void CabMenu::openCustomIrFileBrowser()
+{
+    const auto path = processor.getCustomIRPath();
+    const auto start = juce::File::isAbsolutePath(path)
+                           ? juce::File(path)
+                           : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    fileChooser = std::make_unique<juce::FileChooser>("Choose a file to open...", start, "*.wav", true, false, &editor);
+    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                             [weak = juce::WeakReference<CabMenu>(this)](const juce::FileChooser& chooser)
+                             {
+                                 if (weak != nullptr)
+                                     weak->onIrFileChosen(chooser.getResult());
+                             });
+}
+
+void CabMenu::onIrFileChosen(const juce::File& result)
+{
+    if (result == juce::File())
+        return;
+    if (std::unique_ptr<juce::AudioFormatReader>(audioFormatManager.createReaderFor(result)) == nullptr)
     {
-        const auto area = rowArea(row).reduced(4.0f, 1.0f);
-        if (row == hoverRow || (hasKeyboardFocus(false) && rowIsCurrent(row) && hoverRow < 0))
+        showMessage("Unsupported file type");
+        return;
+    }
+    forceIrDropdownRebuild = true;
+    loadExternalIR(result.getFullPathName(), false);
+}
+
+void CabMenu::loadExternalIR(const juce::String& path, bool quiet)
+{
+    juce::Logger::writeToLog("Loading external IR (base editor): " + path);
+    const auto currentPath = processor.getCustomIRPath();
+    const auto current = juce::File::isAbsolutePath(currentPath) ? juce::File(currentPath) : juce::File();
+    const auto file = juce::File::isAbsolutePath(path) ? juce::File(path) : juce::File();
+    const bool changed = current.getFullPathName() != path;
+    const bool folderChanged = !current.existsAsFile() || file.getParentDirectory() != current.getParentDirectory();
+    bool ok = true;
+    if (changed)
+        ok = processor.setCustomIRPath(path);
+    if (folderChanged)
+        refreshCustomIrList();
+    if (!quiet)
+        rebuildIrDropdown();
+    if (changed && !ok)
+    {
+        refusedIrName = file.getFileName(); // the editor's timer shows the processor's error
+        return;
+    }
+    showChoice(cabchoice::custom);
+    juce::Logger::writeToLog("Setting cabIrValue to 2");
+    processor.requestCabChoice(cabchoice::custom);
+    followedPath = processor.getCustomIRPath();
+    irComboBox.setSelectedId(getCustomIrItemId(), juce::dontSendNotification);
+    customIrItem.customIrToggle.setButtonText(file.getFileName());
+    customIrItem.customIrToggle.setToggleState(true, juce::dontSendNotification);
+}
+
+void CabMenu::refreshCustomIrList()
+{
+    const auto path = processor.getCustomIRPath();
+    if (!juce::File::isAbsolutePath(path))
+        return;
+    const juce::File file(path);
+    customIrItem.customIrToggle.setButtonText(file.getFileName());
+    customIrFileExists = file.existsAsFile();
+    if (!customIrFileExists)
+        return;
+    customIrLabel = file.getParentDirectory().getFullPathName();
+    customIrFiles.clear();
+    // ".wav" in any letter case, also where file names are case-sensitive.
+    for (const auto& entry :
+         juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*", juce::File::findFiles))
+        if (entry.getFile().getFileExtension().equalsIgnoreCase(".wav"))
+            customIrFiles.add(entry.getFile().getFileName());
+    customIrFiles.sort(true);
+}
+
+int CabMenu::getCustomIrItemId() const
+{
+    if (customIrFiles.isEmpty())
+        return -1;
+    const int index = customIrFiles.indexOf(juce::File(processor.getCustomIRPath()).getFileName());
+    // A current file missing from the list (added after the list was read) selects no file.
+    return index < 0 ? -1 : index + fileIdBase;
+}
+
+void CabMenu::addWrappedItem(int id, juce::Component& component, const juce::String& text)
+{
+    auto wrapper = std::make_unique<PresetButtonComponentWrapper>(irComboBox.widthSource, irComboBox.cabCountSource,
+                                                                  0.1f, false, component);
+    wrapper->setWantsKeyboardFocus(false);
+    irComboBox.getRootMenu()->addCustomItem(id, std::move(wrapper), nullptr, text);
+}
+
+void CabMenu::rebuildIrDropdown()
+{
+    if (!forceIrDropdownRebuild && irComboBox.isShowing())
+        return;
+    forceIrDropdownRebuild = false;
+    const int selected = irComboBox.getSelectedId();
+    irComboBox.clear(juce::dontSendNotification);
+    addWrappedItem(panelId, cabDropDownMenu, "Dropdown");
+    addCustomIrItems();
+    irComboBox.addSectionHeading("SEPARATOR");
+    addWrappedItem(noCabId, cabDropDownMenu.noCabButton, "No Cab");
+    if (selected != 0)
+        irComboBox.setSelectedId(selected, juce::dontSendNotification);
+    irComboBox.refreshOpenList();
+}
+
+void CabMenu::addCustomIrItems()
+{
+    if (processor.getCustomIRPath().isEmpty())
+        return;
+    customIrItem.setEnabled(customIrFileExists);
+    addWrappedItem(customRowId, customIrItem, "Custom IR");
+    if (!customIrFileExists)
+        return;
+    const auto folderName = customIrLabel.fromLastOccurrenceOf(juce::File::getSeparatorString(), false, true);
+    irPopupMenu.clear();
+    const auto current = customIrItem.customIrToggle.getButtonText();
+    for (int i = 0; i < customIrFiles.size(); ++i)
+        irPopupMenu.addItem(i + fileIdBase, customIrFiles[i] == current ? customIrFiles[i] + "*" : customIrFiles[i],
+                            true, false);
+    irComboBox.getRootMenu()->addSubMenu(folderName, irPopupMenu, true);
+}
+
+void CabMenu::selectNeighbourIr(int step)
+{
+    if (customIrFiles.isEmpty())
+        return;
+    setCabButtonStates(&cabDropDownMenu.customCabButton);
+    const int n = customIrFiles.size();
+    const int i = customIrFiles.indexOf(customIrItem.customIrToggle.getButtonText());
+    // From a file that is not listed, next goes to the first and previous to the last.
+    const int next = i < 0 ? (step > 0 ? 0 : n - 1) : ((i + step) % n + n) % n;
+    loadExternalIR(customIrLabel + juce::File::getSeparatorString() + customIrFiles[next], true);
+}
+
+void CabMenu::onIrListChanged()
+{
+    const int id = irComboBox.getSelectedId();
+    if (id == customRowId && customIrFileExists)
+    {
+        setCabButtonStates(&cabDropDownMenu.customCabButton);
+        loadExternalIR(processor.getCustomIRPath(), false);
+        customIrItem.customIrToggle.setToggleState(true, juce::dontSendNotification);
+        irComboBox.setSelectedId(getCustomIrItemId(), juce::dontSendNotification);
+        return;
+    }
+    if (id >= fileIdBase && id - fileIdBase < customIrFiles.size())
+    {
+        const auto name = customIrFiles[id - fileIdBase];
+        const auto path = customIrLabel + juce::File::getSeparatorString() + name;
+        loadExternalIR(path, false);
+        if (processor.getCustomIRPath() != path)
         {
-            g.setColour(colours->comboHighlight);
-            g.fillRoundedRectangle(area, area.getHeight() * 0.1f);
+            // Refused (a file gone from the folder, unreadable or too long): the list keeps showing
+            // what plays, and the editor's timer names the refused file.
+            irComboBox.setSelectedId(getCustomIrItemId(), juce::dontSendNotification);
+            return;
         }
-        if (row == numCabs + 2 || row == numCabs + 1)
-        {
-            g.setColour(colours->menuSeparator);
-            g.fillRect(area.getX(), area.getY() - 1.0f, area.getWidth(), 1.0f);
-        }
-        const bool current = rowIsCurrent(row);
-        g.setColour(current ? juce::Colours::white : colours->menuItemText.withAlpha(0.75f));
-        g.setFont((current ? fonts->bold : fonts->regular).withHeight(area.getHeight() * rowTextShare));
-        g.drawFittedText(rowText(row), area.reduced(area.getHeight() * 0.4f, 0.0f).toNearestInt(),
-                         juce::Justification::centredLeft, 1, 0.8f);
+        customIrItem.customIrToggle.setButtonText(name);
+        customIrItem.customIrToggle.setToggleState(true, juce::dontSendNotification);
+        setCabButtonStates(&cabDropDownMenu.customCabButton);
     }
 }
 
-void CabMenuPanel::mouseMove(const juce::MouseEvent& e)
+juce::String CabMenu::takeRefusedName()
 {
-    const int row = rowAt(e.position);
-    if (row != hoverRow)
-    {
-        hoverRow = row;
-        repaint();
-    }
-}
-
-void CabMenuPanel::mouseExit(const juce::MouseEvent&)
-{
-    hoverRow = -1;
-    repaint();
-}
-
-void CabMenuPanel::mouseUp(const juce::MouseEvent& e)
-{
-    if (e.mouseWasClicked())
-        chooseRow(rowAt(e.position));
-}
-
-bool CabMenuPanel::keyPressed(const juce::KeyPress& key)
-{
-    if (key == juce::KeyPress::escapeKey)
-    {
-        onCloseRequested();
-        return true;
-    }
-    if (key == juce::KeyPress::downKey || key == juce::KeyPress::upKey)
-    {
-        const int step = key == juce::KeyPress::downKey ? 1 : -1;
-        if (currentChoice == cabchoice::custom && !files.isEmpty())
-            onFileChosen(neighbour(step));
-        return true;
-    }
-    return false;
+    return std::exchange(refusedIrName, {});
 }

@@ -1,79 +1,72 @@
 #pragma once
-// The cab menu: a button in the tool row that shows the current cabinet and opens a panel listing the
-// built-in cabinets by their names in the product's names record, "No cab", "Load IR..." and the WAV
-// impulse responses of the current custom folder. The panel stays open while the user tries impulse
-// responses one after another (a click, or the arrow keys and Return, load the file at once); a click
-// beside it or Escape closes it. Choices go out through onCabChosen and onFileChosen; the owner
-// answers with showChoice. Message thread only.
-#include "ui/style/TWColors.h"
-#include "ui/style/TWFonts.h"
-#include "ui/style/UnidialComponentNames.h"
-#include "ui/widgets/KitWidgets.h"
+// The cab menu's work for the amp face: it keeps the cab button, the entries of the list and the
+// processor's cabinet choice in step, lists the WAV files of the current custom impulse response's
+// folder, opens the file chooser, loads a chosen or stepped-to file and reports what the processor
+// refuses. The processor's atomic choice is the one authority; the menu only mirrors it. Message
+// thread only.
+#include "editor/cab/CabMenuWidgets.h"
+#include "editor/cab/CabPopup.h"
+#include "processor/TonedialProcessorBase.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
-// The stored values of the cabinet choice.
-namespace cabchoice
-{
-inline constexpr int cab1 = 0, noCab = 1, custom = 2, cab2 = 3, cab3 = 4;
-}
-
-class CabMenuButton : public FloatPrecisionToggleButton
+class CabMenu
 {
 public:
-    CabMenuButton(const tonedial::ProductInfo& product);
-    void showChoice(int choice);
-    int getShownChoice() const noexcept { return shownChoice; }
-    void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+    // `editor` parents the file chooser and the list windows.
+    CabMenu(TonedialProcessorBase& processor, const tonedial::ProductInfo& product, int numCabs,
+            juce::Component& editor);
+    ~CabMenu();
+
+    // A message for the user ("Unsupported file type").
+    std::function<void(const juce::String&)> showMessage = [](const juce::String&) {};
+
+    // The editor's construction steps: the button's picture, the folder, the list and, for a project
+    // whose cabinet is a custom impulse response, the editor switched to it (its file is not read again).
+    void initialise();
+    // A restored project may bring another cabinet or file; polled on the editor's timer, as the
+    // restore may run on a thread of the host's.
+    void followProcessor();
+
+    // Editor operations of the cab menu.
+    void selectBuiltInCab(int value, juce::Button& entry);
+    void setCabButtonStates(juce::Button* selected);
+    void updateIrButtonIcon();
+    void openCustomIrFileBrowser();
+    void onIrFileChosen(const juce::File& result);
+    void loadExternalIR(const juce::String& path, bool quiet);
+    void refreshCustomIrList();
+    int getCustomIrItemId() const;
+    void rebuildIrDropdown();
+    void selectNeighbourIr(int step);
+    void onIrListChanged();
+    // The file of the last refused load (the error message names it); empty once taken.
+    juce::String takeRefusedName();
+
+    MicSelectorLookAndFeel micSelectorLookAndFeel;
+    CabMenuButton cabMenuButton;
+    CabIRDropDownMenu cabDropDownMenu;
+    VantorMicSelectorCombobox irComboBox;
+    CustomIrDropdownItem customIrItem;
+    const juce::StringArray& getCustomIrFiles() const noexcept { return customIrFiles; }
+    const juce::String& getCustomIrFolder() const noexcept { return customIrLabel; }
+    bool isCustomIrFileExisting() const noexcept { return customIrFileExists; }
 
 private:
-    const tonedial::ProductInfo& product;
-    std::unique_ptr<juce::Drawable> normal, hover;
-    int shownChoice = -1;
-};
+    void addWrappedItem(int id, juce::Component& component, const juce::String& text);
+    void addCustomIrItems();
+    void showChoice(int value);
 
-class CabMenuPanel : public FloatPrecisionComponent
-{
-public:
-    CabMenuPanel(const tonedial::ProductInfo& product, int numCabs);
-
-    std::function<void(int choice)> onCabChosen = [](int) {};
-    std::function<void(const juce::File&)> onFileChosen = [](const juce::File&) {};
-    std::function<void()> onLoadRequested = [] {};
-    std::function<void()> onCloseRequested = [] {};
-
-    // The current choice and custom file (any file: its folder's WAVs are listed, sorted ignoring case).
-    void showChoice(int choice, const juce::File& customFile);
-    const juce::Array<juce::File>& getListedFiles() const noexcept { return files; }
-    // The listed file that is `step` places from the current one, wrapping around.
-    juce::File neighbour(int step) const;
-
-    // The product's names record, whose cabinet names the built-in rows show (until then the common
-    // record's).
-    void useNames(std::shared_ptr<const UnidialComponentNames> record);
-
-    // Rows: the cabinets, "No cab", "Load IR...", then one a listed file.
-    int getNumRows() const { return numCabs + 2 + files.size(); }
-    juce::Rectangle<float> rowArea(int row) const;
-    juce::String rowText(int row) const;
-
-    void paint(juce::Graphics& g) override;
-    void mouseMove(const juce::MouseEvent& e) override;
-    void mouseExit(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    bool keyPressed(const juce::KeyPress& key) override;
-
-private:
-    int rowAt(juce::Point<float> p) const;
-    void chooseRow(int row);
-    bool rowIsCurrent(int row) const;
-
-    std::shared_ptr<TWColors> colours = getSharedTWColors();
-    std::shared_ptr<TWFonts> fonts;
-    std::shared_ptr<const UnidialComponentNames> names = getSharedUnidialComponentNames();
+    TonedialProcessorBase& processor;
+    juce::Component& editor;
     const int numCabs;
-    juce::Array<juce::File> files;
-    juce::File currentFile;
-    int currentChoice = cabchoice::cab1;
-    int hoverRow = -1;
+    juce::PopupMenu irPopupMenu;
+    juce::String customIrLabel{"Custom IR"};
+    juce::StringArray customIrFiles;
+    bool customIrFileExists = false, forceIrDropdownRebuild = false;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    juce::AudioFormatManager audioFormatManager;
+    juce::String refusedIrName;
+    juce::String followedPath;
+    JUCE_DECLARE_WEAK_REFERENCEABLE(CabMenu)
 };

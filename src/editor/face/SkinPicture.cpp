@@ -13,12 +13,19 @@ constexpr int maxCachedFrames = 24; // resampled knob frames kept a strip
 
 juce::Image decodeAsset(const tonedial::ProductInfo& product, const char* assetName)
 {
+    // Decoded once and shared through JUCE's image cache while it keeps them: a second editor reuses
+    // the pictures. Nothing draws into a decoded picture, so sharing it is safe.
+    const auto key = (juce::String(assetName) + "@" + product.name + "@tonedial_assets").hashCode64();
+    if (auto cached = juce::ImageCache::getFromHashCode(key); cached.isValid())
+        return cached;
     const auto resource = tonedial::getBinaryResource(product.assets, assetName);
     if (resource.data == nullptr)
         return {};
     auto image = juce::ImageFileFormat::loadFrom(resource.data, (size_t)resource.size);
     if (image.isValid() && image.getFormat() != juce::Image::ARGB && image.getFormat() != juce::Image::RGB)
         image = image.convertedToFormat(juce::Image::ARGB);
+    if (image.isValid())
+        juce::ImageCache::addImageToCache(image, key);
     return image;
 }
 

@@ -91,9 +91,15 @@ void FadeablePowerSwitch::setFadeAlpha(float alpha)
     repaint();
 }
 
+juce::Rectangle<float> FadeablePowerSwitch::pictureArea() const
+{
+    const auto b = getFloatBounds();
+    return b.withSize(b.getWidth() * pictureScale, b.getHeight() * pictureScale);
+}
+
 void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
 {
-    const auto area = getFloatBounds();
+    const auto area = pictureArea();
     if (!getToggleState())
     {
         offPicture.draw(g, area);
@@ -209,6 +215,20 @@ juce::Rectangle<float> HorizontalFader::handleArea() const
     return {x, b.getY(), side, side};
 }
 
+void HorizontalFader::placeValueLabel()
+{
+    auto* bubble = getValueLabel();
+    if (bubble == nullptr)
+        return;
+    const auto b = getFloatBounds();
+    const float p = static_cast<float>(valueToProportionOfLength(getValue()));
+    const float hw = 0.75f * b.getHeight(), bw = bubble->labelWidth, bh = bubble->labelHeight;
+    const float x = static_cast<float>(getX()) + (b.getX() + p * (b.getWidth() - hw) + hw / 2.0f) +
+                    anchorX * b.getWidth() - bw / 2.0f;
+    const float y = static_cast<float>(getY()) - anchorY * b.getHeight() - bubble->gap - bh;
+    bubble->setBoundsFloat(x, y, bw, bh);
+}
+
 void HorizontalFader::paint(juce::Graphics& g)
 {
     (isMouseOverOrDragging() || hasKeyboardFocus(false) ? hoverPicture : handlePicture).draw(g, handleArea());
@@ -231,19 +251,28 @@ void LevelMeter::setLevel(float peak)
     repaint();
 }
 
+float LevelMeter::barFraction(float linearLevel)
+{
+    const float db = linearLevel > 0.0f ? std::max(20.0f * std::log10(linearLevel), -100.0f) : -100.0f;
+    return juce::jlimit(0.0f, 1.0f, (db - floorDb) * 0.96f / -floorDb);
+}
+
 void LevelMeter::paint(juce::Graphics& g)
 {
     const auto b = getFloatBounds();
+    const float corner = 0.25f * b.getHeight();
+    // The bar leaves the last margin of the width to the clip mark.
+    const float margin = 0.04f * b.getWidth(), length = b.getWidth() - margin - 1.3f * margin;
+    const float filled = barFraction(level) * length;
     g.setColour(colours->meterBackground);
-    g.fillRect(b);
-    const float db = level > 0.0f ? 20.0f * std::log10(level) : floorDb;
-    const float share = juce::jlimit(0.0f, 1.0f, (db - floorDb) / -floorDb);
+    g.fillRoundedRectangle(b.getX(), b.getY(), length, b.getHeight(), corner);
     g.setColour(colours->meterFill);
-    g.fillRect(b.withWidth(b.getWidth() * share));
+    g.fillRoundedRectangle(b.getX(), b.getY(), filled, b.getHeight(), corner);
     if (clip)
     {
+        // The component's bounds cut it at the right edge: it shows in the last margin only.
         g.setColour(colours->clipMark);
-        g.fillRect(b.withTrimmedLeft(b.getWidth() * 0.96f));
+        g.fillRoundedRectangle(b.getWidth() - margin, b.getY(), filled, b.getHeight(), corner);
     }
 }
 
@@ -258,15 +287,20 @@ void MenuButton::setNotificationDot(bool show)
     repaint();
 }
 
+juce::Rectangle<float> MenuButton::dotArea() const
+{
+    const auto b = getFloatBounds();
+    const float d = 0.18f * b.getHeight();
+    return {b.getX() + 0.7f * d, b.getY() + 0.7f * d, d, d};
+}
+
 void MenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
 {
     SVGToggleButton::paintButton(g, highlighted, down);
     if (!showDot)
         return;
-    const auto b = getFloatBounds();
-    const float d = b.getHeight() * 0.28f;
     g.setColour(colours->notificationDot);
-    g.fillEllipse(b.getRight() - d, b.getY(), d, d);
+    g.fillEllipse(dotArea());
 }
 
 SwivetteLookAndFeel::SwivetteLookAndFeel()
@@ -316,10 +350,10 @@ InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::
 
 void InfoPopupWindow::placeComponents()
 {
+    // The message centred at 0.3 of the panel's height in a line 0.12 of it high, the button at 0.7.
     const auto p = getFloatBounds().reduced(getMargin());
     const float u = getUnit();
-    messageLabel.setFont(fonts->regular.withHeight(u * 0.8f));
-    messageLabel.setBoundsFloat(p.getX() + u, p.getY() + p.getHeight() * 0.2f, p.getWidth() - 2 * u,
-                                p.getHeight() * 0.35f);
-    okButton.setBoundsFloat(p.getCentreX() - 2.5f * u, p.getBottom() - 2.0f * u, 5.0f * u, u);
+    messageLabel.setCentredWithFont(p.getCentreX(), p.getY() + 0.3f * p.getHeight(), p.getWidth(),
+                                    0.12f * p.getHeight(), fonts->medium);
+    okButton.setBoundsFloat(p.getCentreX() - 2.5f * u, p.getY() + 0.7f * p.getHeight() - 0.5f * u, 5.0f * u, u);
 }

@@ -62,6 +62,9 @@ public:
     FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit);
     void setFadeAlpha(float alpha);
     float getFadeAlpha() const noexcept { return fadeAlpha; }
+    // The pictures are drawn 0.5 % larger than the switch, from its top-left corner.
+    static constexpr float pictureScale = 1.005f;
+    juce::Rectangle<float> pictureArea() const;
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
@@ -115,12 +118,15 @@ public:
     HorizontalFader(const juce::String& name, juce::Image handle, juce::Image handleHover);
     juce::Rectangle<float> handleArea() const;
     void paint(juce::Graphics& g) override;
+    // The bubble follows the handle: centred over the middle of its three-quarter width.
+    void placeValueLabel() override;
 
 private:
     skin::SkinPicture handlePicture, hoverPicture;
 };
 
-// One channel's bar in dB (-60 to 0) with a clip mark; see setLevel for the ballistics.
+// One channel's bar in dB with rounded ends and a clip mark in its last margin; see setLevel for the
+// ballistics.
 class LevelMeter : public FloatPrecisionComponent
 {
 public:
@@ -135,6 +141,9 @@ public:
     void setLevel(float peak);
     float getLevel() const noexcept { return level; }
     bool isClipping() const noexcept { return clip; }
+    // The filled share of the bar's length for a linear level: -60 dB and below empty, 0 dB 96 %,
+    // +2.5 dB and above the whole length.
+    static float barFraction(float linearLevel);
     void paint(juce::Graphics& g) override;
 
 private:
@@ -151,6 +160,8 @@ public:
     explicit MenuButton(const tonedial::ProductInfo& product);
     void setNotificationDot(bool show);
     bool isNotificationDotShown() const noexcept { return showDot; }
+    // The dot near the top-left corner: 0.18 of the button's height across, 0.7 of that in.
+    juce::Rectangle<float> dotArea() const;
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
 
 private:

@@ -17,6 +17,9 @@ struct TonedialColors
     const juce::Colour cabFrame{94, 94, 94};
     const juce::Colour cabSeparator{60, 60, 60};
     const juce::Colour cabHighlight{50, 50, 50};
+    const juce::Colour cabPressed{70, 70, 70};
+    const juce::Colour cabPanelLine{65, 65, 65};
+    const juce::Colour cabButtonDisabled{105, 105, 105};
     const juce::Colour cabItemText{230, 230, 230};
     const juce::Colour notificationDot{248, 13, 27};
 };

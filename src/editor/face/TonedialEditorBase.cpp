@@ -10,7 +10,6 @@ namespace
 {
 constexpr float valueFontScale = 0.75f;
 constexpr float bubbleWidthRatio = 1.76f, bubbleGapRatio = 0.2f;
-constexpr float cabRowShareOfWidth = 0.10666666f;
 constexpr double gainKnobStep = 0.01, stepTolerance = 1e-9;
 constexpr int gainKnobDragPixels = 600;
 constexpr float veilAlpha = 0.85f;
@@ -41,15 +40,18 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       outputValueLabel(product, colours->valueText, juce::Colours::black.withAlpha(0.0f),
                        juce::Colours::black.withAlpha(config.valueBubbleShadeAlpha), valueFontScale),
       menuButton(product),
-      cabButton(product),
-      cabPanel(product, config.numCabs),
+      cabMenu(p, product, config.numCabs, *this),
       messagePopup(product, "Couldn't read file"),
       guiState(p.getGuiState())
 {
-    audioFormats.registerBasicFormats();
     if (!config.freeSizing)
+    {
         supportedSizes =
             sizing::computeSupportedSizes(designWidth, config.designHeight, config.minWidth, config.maxWidth);
+        // Two steps of the 2430 x 1740 design are not offered: 53 sizes remain.
+        supportedSizes.removeAllInstancesOf({891, 638});
+        supportedSizes.removeAllInstancesOf({1782, 1276});
+    }
     aspect = static_cast<float>(config.designHeight) / static_cast<float>(designWidth);
     // The amp face dims a little more than the shell's default behind its popups.
     getVeil().setAlpha(veilAlpha);
@@ -97,7 +99,6 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     mainKnob.anchorY = -0.07f;
     inputFader.setValueLabel(&inputValueLabel);
     outputFader.setValueLabel(&outputValueLabel);
-    inputValueLabel.suffix = outputValueLabel.suffix = " dB";
     inputValueLabel.decimals = outputValueLabel.decimals = 1;
     mainKnobValueLabel.decimals = 1;
     // The bubble truncates to its decimals. The knob's float lies on its 0.01 step only to within
@@ -108,11 +109,10 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         const double scale = std::pow(10.0, decimals);
         return juce::String(std::floor(onStep * scale + stepTolerance) / scale, decimals);
     };
-    for (auto* fader : {&inputFader, &outputFader})
-        fader->anchorX = 0.5f, fader->anchorY = -0.36f;
-    addAndMakeVisible(cabButton);
+    addAndMakeVisible(cabMenu.cabMenuButton);
+    // The invisible box lies over the cab button and takes its clicks; its list is the cab menu.
+    addAndMakeVisible(cabMenu.irComboBox);
     addAndMakeVisible(menuButton);
-    addChildComponent(cabPanel);
     addChildComponent(messagePopup);
 
     // Attachments: mouse and key changes reach the processor as parameter changes, automation and
@@ -130,6 +130,8 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
             parameters, tonedial::ids::channel.getParamID(), *channelSwitch);
     for (auto* bubbleOwner : std::initializer_list<PopupLabelSlider*>{&mainKnob, &inputFader, &outputFader})
         bubbleOwner->updateValueLabel();
+    // A click on the power switch answers at once; the power listener follows the host's changes.
+    powerSwitch.onClick = [this] { onPowerChanged(), updateSwitchLamps(); };
     if (channelSwitch != nullptr)
         channelSwitch->onStateChange = [this] { updateSwitchLamps(); };
     if (fxSwitch != nullptr)
@@ -140,26 +142,14 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         menuButton.setToggleState(false, juce::dontSendNotification);
         getMainMenu().isVisible() ? hideMainMenu() : showMainMenu();
     };
-    cabButton.onClick = [this] { cabPanel.isVisible() ? closeCabMenu() : openCabMenu(); };
-    cabPanel.onCabChosen = [this](int choice) { chooseCab(choice); };
-    cabPanel.onFileChosen = [this](const juce::File& file) { loadExternalIR(file); };
-    cabPanel.onCloseRequested = [this] { closeCabMenu(); };
-    cabPanel.onLoadRequested = [this]
+    cabMenu.showMessage = [this](const juce::String& text) { showMessage(text); };
+    cabMenu.irComboBox.onShowPopup = [this]
     {
-        const auto current = juce::File(baseProcessor.getCustomIRPath());
-        const auto start = current.existsAsFile() ? current.getParentDirectory()
-                                                  : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-        fileChooser = std::make_unique<juce::FileChooser>("Choose a file to open...", start, "*.wav");
-        fileChooser->launchAsync(
-            juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-            [safe = juce::Component::SafePointer<TonedialEditorBase>(this)](const juce::FileChooser& chooser)
-            {
-                if (safe != nullptr && chooser.getResult() != juce::File())
-                    safe->loadChosenFile(chooser.getResult());
-            });
+        if (getMainMenu().isVisible())
+            getMainMenu().setVisible(false);
     };
     messagePopup.onOpen = [this] { setPopupOpenFlag(ownPopupBit, true), setVeilVisible(true); };
-    messagePopup.onClose = [this] { setPopupOpenFlag(ownPopupBit, cabPanel.isVisible()), hideVeilIfNoPopupOpen(); };
+    messagePopup.onClose = [this] { setPopupOpenFlag(ownPopupBit, false), hideVeilIfNoPopupOpen(); };
 
     powerListener = std::make_unique<ParameterListener>(
         parameters.getParameter(tonedial::ids::power.getParamID()),
@@ -172,12 +162,20 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
 
     guiState.addListener(this);
     addMouseListener(this, true);
+    addComponentListener(this);
     initEditor();
+    // The gate page opens on silence: no reading or clip mark left from the last time it showed.
+    getGateWindow().onOpen = [this, shellOpen = getGateWindow().onOpen]
+    {
+        auto& gateMeter = getGateWindow().getPage().getLevelMeter();
+        gateMeter.level = 0.0f;
+        gateMeter.clip = false;
+        gateMeter.clipHold = 0;
+        gateMeter.repaint();
+        shellOpen();
+    };
     updateMeterModes();
-    refreshCabParts();
-    // A project whose cabinet is a custom impulse response loads it again; an error shows on the timer.
-    if (baseProcessor.getRequestedCabChoice() == cabchoice::custom && baseProcessor.getCustomIRPath().isNotEmpty())
-        baseProcessor.setCustomIRPath(baseProcessor.getCustomIRPath());
+    cabMenu.initialise();
 
     setResizable(true, true);
     setResizeLimits(config.minWidth, static_cast<int>(static_cast<float>(config.minWidth) * aspect), config.maxWidth,
@@ -190,6 +188,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
 TonedialEditorBase::~TonedialEditorBase()
 {
     stopTimer();
+    removeComponentListener(this);
     removeMouseListener(this);
     guiState.removeListener(this);
 }
@@ -231,15 +230,21 @@ void TonedialEditorBase::fitSizeToDisplay()
     if (auto* parent = getParentComponent();
         parent != nullptr && isInAbletonLive() && getHeight() > parent->getHeight())
         width = std::max(static_cast<float>(config.minWidth), static_cast<float>(parent->getHeight()) / aspect);
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition()))
+    // Without a window manager a display may report no user area; its whole area is then usable.
+    const auto usable = [](const juce::Displays::Display& d)
+    { return static_cast<float>((d.userArea.getHeight() > 0 ? d.userArea : d.totalArea).getHeight()); };
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    // Within 0.9 of the display that holds the window.
+    if (auto* display = displays.getDisplayForPoint(getScreenPosition()))
+        if (const float limit = standaloneShare * usable(*display); aspect * width > limit)
+            width = std::max(static_cast<float>(config.minWidth), limit / aspect);
+    // A plug-in then within 0.85 of the primary display, as the host shows it: a host that scales its
+    // windows shows the face larger than its size.
+    const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+    if (auto* primary = displays.getPrimaryDisplay(); primary != nullptr && !standalone)
     {
-        // Without a window manager a display may report no user area; its whole area is then usable.
-        const auto area = display->userArea.getHeight() > 0 ? display->userArea : display->totalArea;
-        const bool standalone = baseProcessor.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
-        float limit = (standalone ? standaloneShare : hostedShare) * static_cast<float>(area.getHeight());
-        // A host that scales its plug-in windows shows the face larger than its size: fit what it shows.
-        if (const float hostScale = juce::Component::getApproximateScaleFactorForComponent(this);
-            !standalone && hostScale > 0.0f)
+        float limit = hostedShare * usable(*primary);
+        if (const float hostScale = juce::Component::getApproximateScaleFactorForComponent(this); hostScale > 0.0f)
             limit /= hostScale;
         if (aspect * width > limit)
             width = std::max(static_cast<float>(config.minWidth), limit / aspect);
@@ -296,7 +301,8 @@ void TonedialEditorBase::layoutSecondaryControls()
     const float ty = getToolbarY(), ry = layoutRatioY(), rx1 = layoutRatioX1(), rx2 = layoutRatioX2();
 
     const float cabSide = 0.0473f * h, cabWidth = 1.076f * cabSide;
-    cabButton.setBoundsFloat(0.905f * w - cabWidth / 2, ty - cabSide / 2, cabWidth, cabSide);
+    for (auto* cab : std::initializer_list<FloatPrecisionPositioner*>{&cabMenu.cabMenuButton, &cabMenu.irComboBox})
+        cab->setBoundsFloat(0.905f * w - cabWidth / 2, ty - cabSide / 2, cabWidth, cabSide);
     const float menuSide = 0.053f * h, menuWidth = 1.0732f * menuSide;
     menuButton.setBoundsFloat(0.957f * w - menuWidth / 2, ty - menuSide / 2, menuWidth, menuSide);
 
@@ -331,13 +337,6 @@ void TonedialEditorBase::layoutSecondaryControls()
 
     const float pw = 0.4f * w, ph = 0.48f * pw;
     messagePopup.setBoundsFloat(0.5f * (w - pw), 0.5f * (h - ph), pw, ph);
-
-    const float panelWidth = 300.0f > 0.9f * w ? 0.9f * w : std::max(0.37f * w, 300.0f);
-    const float panelHeight =
-        std::min(panelWidth * cabRowShareOfWidth * static_cast<float>(cabPanel.getNumRows()), 0.8f * h);
-    const float panelRight = std::min(w - 0.01f * w, 0.905f * w + cabWidth / 2);
-    cabPanel.setBoundsFloat(panelRight - panelWidth, ty - cabSide / 2 - panelHeight - 0.01f * h, panelWidth,
-                            panelHeight);
 }
 
 void TonedialEditorBase::updateMeters(float inputL, float inputR, float outputL, float outputR, float postGateL)
@@ -346,8 +345,9 @@ void TonedialEditorBase::updateMeters(float inputL, float inputR, float outputL,
     meters[1]->setLevel(inputR);
     meters[2]->setLevel(outputL);
     meters[3]->setLevel(outputR);
+    // The gate page's meter follows the same rule: only a changed peak moves it, shown or not.
     auto& gateMeter = getGateWindow().getPage().getLevelMeter();
-    if (getGateWindow().isVisible())
+    if (gateMeter.active && postGateL != gateMeter.level)
         gateMeter.pushPeak(postGateL);
 }
 
@@ -392,16 +392,26 @@ void TonedialEditorBase::timerCallback()
             ++backgroundFadeDelay;
         else
         {
-            // The frame counts ticks of the current direction: frame / ticks is the light's level.
-            const int ticks = backgroundFadeUp ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
-            backgroundFadeFrame = juce::jlimit(0, ticks, backgroundFadeFrame + (backgroundFadeUp ? 1 : -1));
-            if (backgroundFadeFrame == (backgroundFadeUp ? ticks : 0))
-                backgroundFadeActive = false, backgroundFadeDelay = 0;
-            setBackgroundAlpha(static_cast<float>(backgroundFadeFrame) / static_cast<float>(ticks));
+            // One counter for both directions: up it climbs to the fade-in's length, down it falls to
+            // 0 over the fade-out's length; the delay counts again once a fade has ended.
+            float alpha = 0.0f;
+            if (backgroundFadeUp)
+            {
+                if (++backgroundFadeFrame >= config.backgroundFadeInTicks)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeInTicks);
+            }
+            else
+            {
+                if (--backgroundFadeFrame <= 0)
+                    backgroundFadeActive = false, backgroundFadeDelay = 0;
+                alpha = static_cast<float>(backgroundFadeFrame) / static_cast<float>(config.backgroundFadeOutTicks);
+            }
+            setBackgroundAlpha(juce::jlimit(0.0f, 1.0f, alpha));
         }
     }
     showCustomIrErrors();
-    followRestoredCabChoice();
+    cabMenu.followProcessor();
     tickDisplayScaleCheck();
 }
 
@@ -411,8 +421,8 @@ void TonedialEditorBase::showCustomIrErrors()
     juce::String text;
     // A file the editor offered and the processor refused is named; otherwise the processor's own
     // path is the one that failed (a project's impulse response reloaded on opening).
-    const auto failedName =
-        refusedIrName.isNotEmpty() ? refusedIrName : juce::File(baseProcessor.getCustomIRPath()).getFileName();
+    const auto refused = cabMenu.takeRefusedName();
+    const auto failedName = refused.isNotEmpty() ? refused : juce::File(baseProcessor.getCustomIRPath()).getFileName();
     if (errors.fileMissing.load())
         text = "Unable to load external IR: " + failedName;
     else if (errors.fileUnreadable.load())
@@ -422,7 +432,6 @@ void TonedialEditorBase::showCustomIrErrors()
     if (text.isEmpty())
         return;
     baseProcessor.clearCustomIrErrors();
-    refusedIrName.clear();
     showMessage(text);
 }
 
@@ -447,7 +456,7 @@ void TonedialEditorBase::updateLamps()
     setBackgroundAlpha(on ? 1.0f : 0.0f);
     updateSwitchLamps();
     backgroundFadeActive = false;
-    backgroundFadeFrame = on ? config.backgroundFadeInTicks : 0;
+    backgroundFadeFrame = on ? config.backgroundFadeOutTicks : 0;
 }
 
 void TonedialEditorBase::onPowerChanged()
@@ -455,13 +464,9 @@ void TonedialEditorBase::onPowerChanged()
     const bool on = isPowerOn();
     if (on || config.fadeOnPowerOff)
     {
-        // A fade that turns round starts from the level the light stands at, whatever the two
-        // directions' lengths, so the light never jumps.
+        // A running fade turns round from its counter; the timer does the rest.
         backgroundFadeUp = on;
-        const int ticks = on ? config.backgroundFadeInTicks : config.backgroundFadeOutTicks;
-        backgroundFadeFrame = juce::roundToInt(backgroundAlpha * static_cast<float>(ticks));
         backgroundFadeActive = true;
-        backgroundFadeDelay = 0;
         return;
     }
     backgroundFadeActive = false;
@@ -479,87 +484,14 @@ void TonedialEditorBase::updateSwitchLamps()
         fxLamp->setLit(on && fxSwitch->getToggleState());
 }
 
-void TonedialEditorBase::chooseCab(int choice)
+void TonedialEditorBase::componentMovedOrResized(juce::Component& component, bool, bool wasResized)
 {
-    baseProcessor.requestCabChoice(choice);
-    refreshCabParts();
-}
-
-void TonedialEditorBase::loadExternalIR(const juce::File& file)
-{
-    if (file.getFullPathName() != baseProcessor.getCustomIRPath() &&
-        !baseProcessor.setCustomIRPath(file.getFullPathName()))
-    {
-        refusedIrName = file.getFileName(); // the timer shows the error
-        return;
-    }
-    chooseCab(cabchoice::custom);
-}
-
-void TonedialEditorBase::loadChosenFile(const juce::File& file)
-{
-    if (std::unique_ptr<juce::AudioFormatReader>(audioFormats.createReaderFor(file)) == nullptr)
-    {
-        showMessage("Unsupported file type");
-        return;
-    }
-    loadExternalIR(file);
-}
-
-int TonedialEditorBase::offeredCabChoice()
-{
-    const int choice = baseProcessor.getRequestedCabChoice();
-    // A project from a product with more cabinets may name one this face does not offer; the cabinet
-    // slot for it is empty, so the first cabinet is asked for, and the menu shows what plays.
-    const bool offered = choice == cabchoice::noCab || choice == cabchoice::custom || choice == cabchoice::cab1 ||
-                         (choice == cabchoice::cab2 && config.numCabs >= 2) ||
-                         (choice == cabchoice::cab3 && config.numCabs >= 3);
-    if (offered)
-        return choice;
-    baseProcessor.requestCabChoice(cabchoice::cab1);
-    return cabchoice::cab1;
-}
-
-void TonedialEditorBase::followRestoredCabChoice()
-{
-    // A project restored while the editor is open may bring another cabinet. Only the atomic choice is
-    // read here, as the restore may still run on the host's thread; the panel reads the rest when it opens.
-    if (baseProcessor.getRequestedCabChoice() != cabButton.getShownChoice())
-        cabButton.showChoice(offeredCabChoice());
-}
-
-void TonedialEditorBase::refreshCabParts()
-{
-    const int choice = offeredCabChoice();
-    cabButton.showChoice(choice);
-    cabPanel.showChoice(choice, juce::File(baseProcessor.getCustomIRPath()));
-    if (cabPanel.isVisible())
-        layoutSecondaryControls();
-}
-
-void TonedialEditorBase::openCabMenu()
-{
-    hideMainMenu();
-    refreshCabParts();
-    cabPanel.setVisible(true);
-    cabPanel.toFront(true);
-    setPopupOpenFlag(ownPopupBit, true);
-    setVeilVisible(true);
-    layoutSecondaryControls();
-}
-
-void TonedialEditorBase::closeCabMenu()
-{
-    cabPanel.setVisible(false);
-    cabButton.setToggleState(false, juce::dontSendNotification);
-    setPopupOpenFlag(ownPopupBit, messagePopup.isVisible());
-    hideVeilIfNoPopupOpen();
+    if (&component == this && wasResized)
+        cabMenu.irComboBox.closeList();
 }
 
 void TonedialEditorBase::closeOwnPopups()
 {
-    if (cabPanel.isVisible())
-        closeCabMenu();
     if (messagePopup.isVisible())
     {
         messagePopup.setVisible(false);
@@ -577,10 +509,20 @@ void TonedialEditorBase::setNotificationDotsVisible(bool visible)
 
 void TonedialEditorBase::mouseDown(const juce::MouseEvent& e)
 {
+    auto* target = e.originalComponent != nullptr ? e.originalComponent : e.eventComponent;
+    // A press beside the cab menu's list closes it; presses in its windows (named "menu") and on the
+    // box itself (which opens and closes it) do not.
+    if (auto& box = cabMenu.irComboBox; box.isListOpen() && target != &box && !box.isParentOf(target))
+    {
+        bool inList = false;
+        for (auto* c = target; c != nullptr && !inList; c = c->getParentComponent())
+            inList = c->getName() == "menu";
+        if (!inList)
+            box.closeList();
+    }
     auto& menu = getMainMenu();
     if (!menu.isVisible())
         return;
-    auto* target = e.eventComponent;
     if (target == &menu || menu.isParentOf(target) || target == &menuButton)
         return;
     hideMainMenu();
@@ -596,11 +538,12 @@ void TonedialEditorBase::applyComponentNames()
     names->menu.applyWithTitleTo(menuButton);
     names->gain.applyWithTitleTo(mainKnob);
     names->power.applyWithTitleTo(powerSwitch);
-    names->cabMenu.applyWithTitleTo(cabButton);
-    names->cabMenu.applyWithTitleTo(cabPanel);
+    names->cabMenu.applyWithTitleTo(cabMenu.cabMenuButton);
+    names->cabMenu.applyWithTitleTo(cabMenu.irComboBox);
+    cabMenu.irComboBox.setTooltip(names->cabMenu.helpText);
     names->inputLevel.applyWithTitleTo(inputFader);
     names->outputLevel.applyWithTitleTo(outputFader);
-    cabPanel.useNames(names);
+    cabMenu.cabDropDownMenu.applyNames(*names);
 }
 
 int TonedialEditorBase::setFocusOrder(int start)
@@ -608,7 +551,7 @@ int TonedialEditorBase::setFocusOrder(int start)
     auto& recorder = getRecorderControls();
     return numberForFocus(start, {&mainKnob, &powerSwitch, channelSwitch.get(), fxSwitch.get(), &inputFader,
                                   &outputFader, &recorder.startRecordingButton, &recorder.recordingFolderButton,
-                                  &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
+                                  &getMetronomeControls().button, &getTunerButton(), &cabMenu.irComboBox, &menuButton});
 }
 
 int TonedialEditorBase::numberForFocus(int start, std::initializer_list<juce::Component*> controls)
@@ -630,7 +573,7 @@ void TonedialEditorBase::finishStacking()
     background.toBack();
     getVeil().toFront(false);
     for (juce::Component* popup :
-         std::initializer_list<juce::Component*>{&cabPanel, &getMainMenu(), &getAboutWindow(), &getPreferencesWindow(),
+         std::initializer_list<juce::Component*>{&getMainMenu(), &getAboutWindow(), &getPreferencesWindow(),
                                                  &getGateWindow(), &getTunerPopup(), &messagePopup})
         popup->toFront(false);
 }

@@ -17,7 +17,10 @@
 #include "editor/shell/TarnwellEditorBase.h"
 #include "ui/widgets/ParameterListener.h"
 
-class TonedialEditorBase : public TarnwellEditorBase, private juce::Timer, private juce::ValueTree::Listener
+class TonedialEditorBase : public TarnwellEditorBase,
+                           private juce::Timer,
+                           private juce::ComponentListener,
+                           private juce::ValueTree::Listener
 {
 public:
     static constexpr int designWidth = 2430;
@@ -81,12 +84,8 @@ public:
     bool isPowerOn() const;
     // The one-message popup: shows the text over the veil.
     void showMessage(const juce::String& text);
-    void loadExternalIR(const juce::File& file);
-    // A file picked in the chooser: one that no audio format reads is refused with a message.
-    void loadChosenFile(const juce::File& file);
-    void chooseCab(int choice);
-    void openCabMenu();
-    void closeCabMenu();
+    // Opens the cab menu's list, as a click on the cab button does.
+    void openCabMenu() { cabMenu.irComboBox.showPopup(); }
 
     FilmStripKnob& getMainKnob() noexcept { return mainKnob; }
     HorizontalFader& getInputFader() noexcept { return inputFader; }
@@ -97,8 +96,8 @@ public:
     PedalLamp* getChannelLamp() noexcept { return channelLamp.get(); }
     LevelMeter& getMeter(int index) noexcept { return *meters[(size_t)index]; }
     MenuButton& getMenuButton() noexcept { return menuButton; }
-    CabMenuButton& getCabButton() noexcept { return cabButton; }
-    CabMenuPanel& getCabPanel() noexcept { return cabPanel; }
+    CabMenuButton& getCabButton() noexcept { return cabMenu.cabMenuButton; }
+    CabMenu& getCabMenu() noexcept { return cabMenu; }
     InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
     float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
     void timerCallback() override;
@@ -160,11 +159,8 @@ protected:
     SolvaneLabel outputLabel{"Output Gain", "OUT", juce::Justification::centredRight};
     std::array<std::unique_ptr<LevelMeter>, 4> meters; // input L, input R, output L, output R
     MenuButton menuButton;
-    CabMenuButton cabButton;
-    CabMenuPanel cabPanel;
+    CabMenu cabMenu;
     InfoPopupWindow messagePopup;
-    std::unique_ptr<juce::FileChooser> fileChooser;
-    juce::AudioFormatManager audioFormats;
     juce::TooltipWindow tooltipWindow{this, tooltipDelayMs};
 
     bool inputStereo = false, outputStereo = true;
@@ -186,11 +182,6 @@ private:
     void valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& property) override;
     void updateMeterModes();
     void showCustomIrErrors();
-    void refreshCabParts();
-    // The processor's cabinet choice, or the first cabinet (asked for) when this face has no such slot.
-    int offeredCabChoice();
-    void followRestoredCabChoice();
+    void componentMovedOrResized(juce::Component& component, bool wasMoved, bool wasResized) override;
     juce::ValueTree guiState;
-    // The file of the last refused load, named by the error message; empty once it was shown.
-    juce::String refusedIrName;
 };

@@ -180,7 +180,9 @@ void TarnwellEditorBase::wireTuner()
     auto& display = tunerPopup.getTuner();
     display.setReferencePitch(engine.referencePitch.load());
     display.resampleForDrawing = resampleImage;
-    const auto& tunerTexts = getSharedUnidialComponentNames()->tuner;
+    // Held while its texts are read: nothing else may hold the record yet.
+    const auto names = getSharedUnidialComponentNames();
+    const auto& tunerTexts = names->tuner;
     tunerTexts.applyTo(tunerButton);
     tunerButton.setTitle(tunerTexts.name);
     tunerButton.onClick = [this] { openTuner(); };

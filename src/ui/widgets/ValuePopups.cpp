@@ -68,16 +68,10 @@ void TWSliderValueLabel::paint(juce::Graphics& g)
         g.setColour(fillColour);
         g.fillRoundedRectangle(inset(h * innerInsetRatio), r);
     }
-    // A text wider than the bubble's inside ("-12.5 dB" in a narrow bubble) gets a smaller font rather
-    // than losing its end.
-    const auto text = valueText + suffix;
-    auto font = fonts->bold.withHeight(h * fontScale);
-    const float room = inset(h * innerInsetRatio).getWidth(), wanted = font.getStringWidthFloat(text);
-    if (wanted > room && wanted > 0.0f)
-        font = font.withHeight(font.getHeight() * room / wanted);
+    // A text wider than the bubble ends in an ellipsis.
     g.setColour(textColour);
-    g.setFont(font);
-    g.drawText(text, b, juce::Justification::centred, false);
+    g.setFont(fonts->bold.withHeight(h * fontScale));
+    g.drawText(valueText + suffix, b, juce::Justification::centred, true);
 }
 
 PopupLabelSlider::PopupLabelSlider()

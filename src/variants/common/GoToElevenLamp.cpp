@@ -1,12 +1,7 @@
 #include "variants/common/GoToElevenLamp.h"
 
-GoToElevenLamp::GoToElevenLamp(juce::Image digits, juce::ValueTree additionalState,
-                               juce::RangedAudioParameter* powerParameter)
-    : PedalLamp("Go To Eleven", std::move(digits), true),
-      state(std::move(additionalState)),
-      power(powerParameter),
-      powerListener(
-          powerParameter, [this](float) { repaint(); }, true)
+GoToElevenLamp::GoToElevenLamp(juce::Image digits, juce::ValueTree additionalState)
+    : PedalLamp("Go To Eleven", std::move(digits), true), state(std::move(additionalState))
 {
     if (!state.hasProperty(property))
         state.setProperty(property, false, nullptr);
@@ -22,17 +17,6 @@ GoToElevenLamp::GoToElevenLamp(juce::Image digits, juce::ValueTree additionalSta
 GoToElevenLamp::~GoToElevenLamp()
 {
     state.removeListener(&listener);
-}
-
-bool GoToElevenLamp::isShowing() const
-{
-    return isLit() && (power == nullptr || power->getValue() >= 0.5f);
-}
-
-void GoToElevenLamp::paint(juce::Graphics& g)
-{
-    if (isShowing())
-        PedalLamp::paint(g);
 }
 
 void GoToElevenLamp::StateListener::valueTreePropertyChanged(juce::ValueTree& tree, const juce::Identifier& changed)

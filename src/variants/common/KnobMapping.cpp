@@ -50,10 +50,13 @@ float knobNormalisedFromValue(std::span<const KnobPoint> points, float value) no
 
 juce::NormalisableRange<float> makeKnobRange(std::span<const KnobPoint> points)
 {
-    return juce::NormalisableRange<float>(
+    juce::NormalisableRange<float> range(
         0.0f, scaleTop,
         [points](float, float, float normalised) { return knobValueFromNormalised(points, normalised); },
         [points](float, float, float value) { return knobNormalisedFromValue(points, value); },
         [](float, float, float value)
         { return juce::jlimit(0.0f, scaleTop, std::round(value / knobStep) * knobStep); });
+    // The step also tells hosts how many decimals to show ("4.00").
+    range.interval = knobStep;
+    return range;
 }

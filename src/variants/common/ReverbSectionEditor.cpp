@@ -5,8 +5,7 @@
 ReverbSectionEditor::ReverbSectionEditor(ReverbSectionProcessor& p, Config faceConfig, const Parts& parts)
     : TonedialEditorBase(p, std::move(faceConfig)),
       reverb(*this, parameters, product, *colours, fonts),
-      goToEleven(skin::decodeAsset(product, parts.elevenDigitsAsset), p.getAdditionalState(),
-                 parts.elevenDigitsGlow ? parameters.getParameter(tonedial::ids::power.getParamID()) : nullptr),
+      goToEleven(skin::decodeAsset(product, parts.elevenDigitsAsset), p.getAdditionalState()),
       names(parts.names),
       reverbPlacement(parts.reverbPlacement)
 {
@@ -58,7 +57,7 @@ int ReverbSectionEditor::setFocusOrder(int start)
             next = numberForFocus(next, {productSwitch});
     return numberForFocus(next, {&inputFader, &outputFader, &reverb.knob, &recorder.startRecordingButton,
                                  &recorder.recordingFolderButton, &getMetronomeControls().button, &getTunerButton(),
-                                 &cabButton, &menuButton});
+                                 &cabMenu.irComboBox, &menuButton});
 }
 
 void ReverbSectionEditor::finishOpening()

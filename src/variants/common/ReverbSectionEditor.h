@@ -18,7 +18,6 @@ public:
         std::shared_ptr<const ReverbFaceComponentNames> names;
         ReverbKnob::Placement reverbPlacement;
         const char* elevenDigitsAsset;
-        bool elevenDigitsGlow; // the digits are a lamp of their own and go dark with the power
     };
 
     ReverbSectionEditor(ReverbSectionProcessor& processor, Config faceConfig, const Parts& parts);

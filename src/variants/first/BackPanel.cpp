@@ -125,11 +125,9 @@ void DelayLed::updateBlinkRate()
     if (lit)
     {
         blinkIntervalMs = std::max(1, static_cast<int>(delayTimeMs() * 0.5f));
-        // Blinking is for the eye: a hidden panel's LED keeps its interval but does not tick.
-        if (isShowing())
-            startTimer(blinkIntervalMs);
-        else
-            stopTimer();
+        // It ticks also while the panel is hidden: nothing tells the LED when its window or panel
+        // shows, and a hidden LED's repaint costs nothing.
+        startTimer(blinkIntervalMs);
     }
     else
     {
@@ -265,10 +263,11 @@ BackPanelComponent::BackPanelComponent(TonedialProcessor& p, EffectsSwitchState&
       reverbLabel(decode(p, "Reverb_label_hover_png"), parameterOf(p, tonedial::ids::power), reverbLed, reverbLed,
                   ClickableEffectLabel::Effect::reverb, effects),
       pingPongCover("PingPongCover", decode(p, "PingPongDisabled_png")),
-      processor(p),
-      syncListener(
-          &parameterOf(p, tw::delayIds::sync), [this](float) { updateDelayTimeControls(); }, true)
+      processor(p)
 {
+    // Every state change of the sync switch, from a click or from the parameter through its
+    // attachment, shows the right delay-time knob at once.
+    syncSwitch.onStateChange = [this] { updateDelayTimeControls(); };
     panelPicture.setImage(*this, decode(p, "backpanel_jpg"));
     auto& state = p.getParameterState();
     auto colours = getSharedTonedialColors();
@@ -293,7 +292,6 @@ BackPanelComponent::BackPanelComponent(TonedialProcessor& p, EffectsSwitchState&
     valueLabels[2]->suffix = " ms";
     valueLabels[3]->valueToText = [](float v, int) { return getDelayNoteText(v); };
     delayNoteKnob.updateValueLabel();
-    valueLabels[4]->suffix = valueLabels[5]->suffix = valueLabels[0]->suffix = valueLabels[1]->suffix = " %";
 
     const std::pair<juce::Button*, const juce::ParameterID*> buttons[] = {{&delayLed, &tw::delayIds::on},
                                                                           {&delayLabel, &tw::delayIds::on},

@@ -158,6 +158,5 @@ private:
     std::vector<std::unique_ptr<TWSliderValueLabel>> valueLabels;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment>> buttonAttachments;
-    ParameterListener syncListener;
 };
 } // namespace first

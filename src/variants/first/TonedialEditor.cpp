@@ -190,7 +190,7 @@ void TonedialEditor::layoutControls()
     panSlider.placeValueLabel();
     const float lh = 0.0285f * H;
     panLabel.setBoundsFloat(0.51f * W + 0.43f * lh, 0.9545f * H - lh / 2, 3 * lh, lh);
-    panLabel.setFont(fonts->medium.withHeight(lh * 0.8f));
+    panLabel.setFont(fonts->regular.withHeight(lh * 0.8f));
 }
 
 int TonedialEditor::getControlParameterIndex(juce::Component& c)
@@ -252,7 +252,7 @@ int TonedialEditor::setFocusOrder(int start)
     start = numberForFocus(start,
                            {&mainKnob, &powerSwitch, channelSwitch.get(), fxSwitch.get(), &backPanelButton, &inputFader,
                             &outputFader, &panSlider, &recorder.startRecordingButton, &recorder.recordingFolderButton,
-                            &getMetronomeControls().button, &getTunerButton(), &cabButton, &menuButton});
+                            &getMetronomeControls().button, &getTunerButton(), &cabMenu.irComboBox, &menuButton});
     return backPanel.setFocusOrder(start);
 }
 } // namespace first

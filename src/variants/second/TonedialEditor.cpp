@@ -9,10 +9,11 @@ namespace
 {
 ReverbSectionEditor::Parts qlxParts()
 {
-    return {.names = getSharedTonedialComponentNames(),
-            .reverbPlacement = {.centreX = 0.512f, .centreY = 0.959f, .side = 0.0342f, .labelGap = 0.3f},
-            .elevenDigitsAsset = "TWM_easterEgg_jpg",
-            .elevenDigitsGlow = true};
+    return {
+        .names = getSharedTonedialComponentNames(),
+        .reverbPlacement = {.centreX = 0.512f, .centreY = 0.959f, .side = 0.0342f, .labelGap = 0.3f},
+        .elevenDigitsAsset = "TWM_easterEgg_jpg",
+    };
 }
 } // namespace
 

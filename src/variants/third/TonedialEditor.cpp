@@ -8,8 +8,7 @@ ReverbSectionEditor::Parts ostrelParts()
 {
     return {.names = getSharedTonedialComponentNames(),
             .reverbPlacement = {.centreX = 0.508f, .centreY = 0.964f, .side = 0.0355f, .labelGap = 0.38f},
-            .elevenDigitsAsset = "TWM_easterEgg_png",
-            .elevenDigitsGlow = false};
+            .elevenDigitsAsset = "TWM_easterEgg_png"};
 }
 } // namespace
 
@@ -17,7 +16,7 @@ TonedialEditorBase::Config TonedialEditor::makeConfig()
 {
     Config c = laterFaceConfig();
     c.hasFxSwitch = false;
-    c.channelLampNeedsPower = true; // a lamp without power stays dark
+    c.channelLampNeedsPower = false; // the lamp shows the channel, whatever the power
     c.fadeOnPowerOff = true;
     c.backgroundFadeOutTicks = 75;
     c.channelSwitchOnAsset = "Switch1_Up_png";

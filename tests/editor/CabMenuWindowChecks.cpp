@@ -1,0 +1,387 @@
+// The cab menu in a real window (Xvfb): found, read and pressed through the accessibility tree, and
+// driven by key presses sent through the window as the system sends them, with folders of 0 to 2,000
+// impulse responses, long and non-ASCII names and a folder that disappears while the list is open.
+// Without a display the tests are skipped.
+#include "EditorFixture.h"
+#include "editor/cab/CabPopup.h"
+#include "host/window/BareDisplay.h"
+#include "variants/first/KelvorProduct.h"
+
+namespace
+{
+using juce::AccessibilityHandler;
+
+// The atoms a window manager would make, before JUCE first looks at the display (its initialisation in
+// main); kept for the whole run.
+const WindowManagerAtoms atoms;
+
+void pump(int milliseconds = 30)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
+}
+
+void collect(AccessibilityHandler& handler, std::vector<AccessibilityHandler*>& out)
+{
+    for (auto* child : handler.getChildren())
+    {
+        out.push_back(child);
+        collect(*child, out);
+    }
+}
+
+struct CabMenuWindow : ::testing::Test
+{
+    CabMenuWindow()
+    {
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("cab-menu-window", "", false);
+        folder.createDirectory();
+        processor.setPlayConfigDetails(2, 2, 48000.0, 256);
+        processor.prepareToPlay(48000.0, 256);
+    }
+    ~CabMenuWindow() override
+    {
+        window.reset();
+        editor.reset();
+        processor.releaseResources();
+        folder.deleteRecursively();
+    }
+
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no display";
+    }
+
+    // Files named `prefix` + index, or the given names.
+    void makeFiles(const juce::StringArray& names)
+    {
+        for (const auto& name : names)
+            writeImpulseResponse(folder.getChildFile(name), 0.005);
+    }
+
+    void open(const juce::String& currentFile = {})
+    {
+        if (currentFile.isNotEmpty())
+        {
+            ASSERT_TRUE(processor.setCustomIRPath(folder.getChildFile(currentFile).getFullPathName()));
+        }
+        editor.reset(static_cast<TonedialEditorBase*>(processor.createEditor()));
+        window = std::make_unique<juce::DocumentWindow>("Cab menu", juce::Colours::black, 0, true);
+        window->setUsingNativeTitleBar(false);
+        window->setTitleBarHeight(0);
+        window->setContentNonOwned(editor.get(), true);
+        window->setTopLeftPosition(0, 0);
+        window->setVisible(true);
+        pump(200);
+        window->toFront(true);
+        pump(200);
+    }
+
+    CabMenu& menu() { return editor->getCabMenu(); }
+    VantorMicSelectorCombobox& box() { return menu().irComboBox; }
+
+    std::vector<AccessibilityHandler*> tree()
+    {
+        std::vector<AccessibilityHandler*> all;
+        if (auto* root = window->getAccessibilityHandler())
+            collect(*root, all);
+        return all;
+    }
+    AccessibilityHandler* find(const juce::String& title)
+    {
+        for (auto* h : tree())
+            if (h->getTitle() == title)
+                return h;
+        return nullptr;
+    }
+    void press(AccessibilityHandler* handler)
+    {
+        ASSERT_NE(handler, nullptr);
+        EXPECT_TRUE(handler->getActions().invoke(juce::AccessibilityActionType::press));
+        pump();
+    }
+    void key(int code, juce::ModifierKeys mods = {})
+    {
+        auto* peer = editor->getPeer();
+        ASSERT_NE(peer, nullptr);
+        // Without a window manager the X server may leave the window without its focus for a moment;
+        // given back, the window hands it to the component that had it.
+        for (int attempt = 0; attempt < 20 && !peer->isFocused(); ++attempt)
+        {
+            window->toFront(true);
+            pump(50);
+        }
+        peer->handleKeyPress(juce::KeyPress(code, mods, 0));
+        pump();
+    }
+    juce::String focusedTitle()
+    {
+        auto* c = juce::Component::getCurrentlyFocusedComponent();
+        return c == nullptr ? juce::String("(none)") : c->getTitle().isNotEmpty() ? c->getTitle() : c->getName();
+    }
+    // Down until the focus is on `title` (at most `limit` steps).
+    bool walkTo(const juce::String& title, int limit = 12)
+    {
+        for (int i = 0; i < limit && focusedTitle() != title; ++i)
+            key(juce::KeyPress::downKey);
+        return focusedTitle() == title;
+    }
+    void openListByKeyboard()
+    {
+        // The window takes the X server's focus a little after it shows.
+        for (int attempt = 0; attempt < 20 && !box().hasKeyboardFocus(false); ++attempt)
+        {
+            window->toFront(true);
+            pump(50);
+            box().grabKeyboardFocus();
+            pump(50);
+        }
+        key(juce::KeyPress::returnKey);
+        ASSERT_TRUE(box().isListOpen());
+    }
+
+    first::TonedialProcessor processor;
+    std::unique_ptr<juce::DocumentWindow> window;
+    std::unique_ptr<TonedialEditorBase> editor;
+    juce::File folder;
+};
+
+juce::StringArray numbered(int count)
+{
+    juce::StringArray names;
+    for (int i = 0; i < count; ++i)
+        names.add("IR " + juce::String(i).paddedLeft('0', 4) + ".wav");
+    return names;
+}
+} // namespace
+
+TEST_F(CabMenuWindow, AScreenReaderHearsAndPressesTheFiveEntries)
+{
+    open();
+    auto* cabMenu = find("Cab Menu");
+    ASSERT_NE(cabMenu, nullptr);
+    EXPECT_EQ(cabMenu->getRole(), juce::AccessibilityRole::comboBox);
+    EXPECT_EQ(cabMenu->getDescription(), "Open cab menu");
+    EXPECT_EQ(cabMenu->getHelp(), "Open cab menu to pick from stock cab, no cab, or custom IR.");
+    EXPECT_EQ(find("Modern Cab"), nullptr) << "the entries are heard only while the list is open";
+
+    struct Entry
+    {
+        const char* title;
+        const char* description;
+        int choice;
+    };
+    const Entry entries[] = {{"Vintage Cab", "Use the vintage cab", cabchoice::cab2},
+                             {"Lead Cab", "Use the lead cab", cabchoice::cab3},
+                             {"No Cab", "No cab ir", cabchoice::noCab},
+                             {"Modern Cab", "Use the modern cab", cabchoice::cab1}};
+    for (const auto& entry : entries)
+    {
+        press(find("Cab Menu"));
+        ASSERT_TRUE(box().isListOpen());
+        auto* h = find(entry.title);
+        ASSERT_NE(h, nullptr) << entry.title;
+        EXPECT_EQ(h->getDescription(), entry.description);
+        EXPECT_TRUE(h->getHelp().isNotEmpty()) << entry.title;
+        press(h);
+        EXPECT_EQ(processor.getRequestedCabChoice(), entry.choice) << entry.title;
+        EXPECT_FALSE(box().isListOpen()) << "a cabinet is chosen and the list closes";
+        EXPECT_EQ(menu().cabMenuButton.choice, entry.choice);
+    }
+    press(find("Cab Menu"));
+    auto* load = find("Load Custom IR");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->getDescription(), "Load a custom cab ir");
+    EXPECT_EQ(load->getHelp(), "Load custom ir file from disk");
+}
+
+TEST_F(CabMenuWindow, TheKeyboardReachesChoosesAndLeavesEveryEntry)
+{
+    open();
+    openListByKeyboard();
+    EXPECT_EQ(focusedTitle(), "Modern Cab") << "the list opens on the current choice";
+    const char* order[] = {"Vintage Cab", "Lead Cab", "Load Custom IR", "No Cab"};
+    for (auto* title : order)
+    {
+        key(juce::KeyPress::downKey);
+        EXPECT_EQ(focusedTitle(), title);
+    }
+    key(juce::KeyPress::tabKey);
+    EXPECT_EQ(focusedTitle(), "Modern Cab") << "Tab goes round within the list";
+    key(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
+    EXPECT_EQ(focusedTitle(), "No Cab");
+    key(juce::KeyPress::upKey);
+    key(juce::KeyPress::upKey);
+    EXPECT_EQ(focusedTitle(), "Lead Cab");
+    key(juce::KeyPress::returnKey);
+    pump();
+    EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::cab3);
+    EXPECT_FALSE(box().isListOpen());
+    EXPECT_EQ(focusedTitle(), "Cab Menu") << "the focus returns to the cab button";
+
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(focusedTitle(), "Lead Cab");
+    walkTo("No Cab");
+    key(juce::KeyPress::spaceKey);
+    pump();
+    EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
+    key(juce::KeyPress::returnKey);
+    ASSERT_TRUE(box().isListOpen());
+    key(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(box().isListOpen());
+    EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab) << "Escape chooses nothing";
+    for (int code : {juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey})
+    {
+        key(code);
+        EXPECT_FALSE(box().isListOpen());
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab) << "the arrows on the closed box do nothing";
+    }
+}
+
+TEST_F(CabMenuWindow, PreviousAndNextStepThroughTheFolderAndWrapAround)
+{
+    makeFiles({"a.wav", "b.wav", "c.wav"});
+    open("b.wav");
+    press(find("Cab Menu"));
+    const std::pair<const char*, const char*> steps[] = {{"Next", "c.wav"}, {"Next", "a.wav"}, {"Previous", "c.wav"}};
+    for (auto [button, file] : steps)
+    {
+        press(find(button));
+        EXPECT_EQ(juce::File(processor.getCustomIRPath()).getFileName(), file) << button;
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::custom);
+        EXPECT_NE(find(file), nullptr) << "the row names the file that plays";
+    }
+}
+
+// A folder of n impulse responses, the current one in its middle: the folder's files open beside the
+// list, are all heard, fit the editor in at most three columns (scrolling beyond), and load at once
+// from the keyboard with the list staying open.
+TEST_F(CabMenuWindow, FoldersOfOneToTwoThousandFilesStayUsable)
+{
+    for (int count : {1, 35, 300, 2000})
+    {
+        SCOPED_TRACE(count);
+        window.reset();
+        editor.reset();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto names = numbered(count);
+        makeFiles(names);
+        open(names[count / 2]);
+        openListByKeyboard();
+        ASSERT_TRUE(walkTo(folder.getFileName()));
+        key(juce::KeyPress::rightKey);
+        auto* files = box().getFilesWindow();
+        ASSERT_NE(files, nullptr);
+        EXPECT_EQ(files->getNumItems(), count);
+        EXPECT_LE(files->getNumColumns(), CabFilesWindow::maxColumns);
+        EXPECT_TRUE(editor->getLocalBounds().contains(files->getBoundsInParent())) << "inside the editor";
+        EXPECT_GE(files->getItem(0).getHeight(), 14) << "rows stay readable";
+        EXPECT_EQ(focusedTitle(), names[count / 2]) << "the files open on the current one";
+        // A screen reader hears the files in view; the rest come into view as the keys scroll to them.
+        int heard = 0, inView = 0;
+        for (auto* h : tree())
+            heard += files->isParentOf(&h->getComponent()) && h->getTitle().startsWith("IR ") ? 1 : 0;
+        for (int i = 0; i < count; ++i)
+            inView += files->getViewport().getViewArea().intersects(files->getItem(i).getBoundsInParent()) ? 1 : 0;
+        EXPECT_GE(heard, inView);
+        if (count <= 35)
+        {
+            EXPECT_EQ(heard, count) << "a small folder is heard whole";
+        }
+        if (count >= 300)
+        {
+            EXPECT_GT(files->getViewport().getViewedComponent()->getHeight(), files->getViewport().getHeight())
+                << "three columns are not enough: the files scroll";
+        }
+
+        key(juce::KeyPress::endKey);
+        EXPECT_EQ(focusedTitle(), names[count - 1]);
+        auto& last = *juce::Component::getCurrentlyFocusedComponent();
+        EXPECT_TRUE(files->getViewport().getViewArea().contains(last.getBoundsInParent())) << "scrolled to it";
+        EXPECT_NE(find(names[count - 1]), nullptr) << "and heard";
+        key(juce::KeyPress::returnKey);
+        EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile(names[count - 1]).getFullPathName());
+        EXPECT_TRUE(box().isListOpen()) << "the list stays open while files are tried";
+        key(juce::KeyPress::homeKey);
+        key(juce::KeyPress::spaceKey);
+        pump();
+        EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile(names[0]).getFullPathName());
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::custom);
+        key(juce::KeyPress::leftKey);
+        if (files->getNumColumns() == 1)
+        {
+            EXPECT_EQ(focusedTitle(), folder.getFileName()) << "left goes back to the folder";
+        }
+        key(juce::KeyPress::escapeKey);
+        EXPECT_FALSE(box().isListOpen());
+    }
+}
+
+TEST_F(CabMenuWindow, AFileGoneFromItsFolderDisablesTheRowAndListsNoFiles)
+{
+    makeFiles({"only.wav"});
+    ASSERT_TRUE(processor.setCustomIRPath(folder.getChildFile("only.wav").getFullPathName()));
+    folder.getChildFile("only.wav").deleteFile();
+    open();
+    press(find("Cab Menu"));
+    ASSERT_TRUE(box().isListOpen());
+    EXPECT_FALSE(menu().customIrItem.isEnabled());
+    EXPECT_EQ(find(folder.getFileName()), nullptr) << "no folder of files without the file";
+    EXPECT_NE(find("No Cab"), nullptr);
+}
+
+TEST_F(CabMenuWindow, LongAndNonAsciiNamesAreHeardWholeAndShownApart)
+{
+    const juce::String stem = juce::String::repeatedString("Cabinet ", 30).substring(0, 240);
+    const juce::StringArray names{stem + " A.wav", stem + " B.wav",
+                                  juce::CharPointer_UTF8("K\xc3\xb6lsch \xe2\x80\x93 4\xc3\x97"
+                                                         "12 \xe5\xa3\xb0.wav"),
+                                  "x.wav"};
+    makeFiles(names);
+    open("x.wav");
+    openListByKeyboard();
+    ASSERT_TRUE(walkTo(folder.getFileName()));
+    key(juce::KeyPress::rightKey);
+    for (const auto& name : names)
+        EXPECT_NE(find(name), nullptr) << name;
+    auto* files = box().getFilesWindow();
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(editor->getLocalBounds().contains(files->getBoundsInParent()));
+    // The two long names differ only at their end; shortened in the middle for the width they are
+    // drawn in, they still differ.
+    const auto font = getSharedTWFonts(first::product())->regular.withHeight(0.58f * files->getItem(0).getHeight());
+    auto a = names[0], b = names[1];
+    const float width = static_cast<float>(files->getItem(0).getWidth() - files->getItem(0).getHeight());
+    shortenTextToFit(a, font, width);
+    shortenTextToFit(b, font, width);
+    EXPECT_LE(font.getStringWidthFloat(a), width);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.contains("..."));
+    key(juce::KeyPress::homeKey);
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(processor.getCustomIRPath(), folder.getChildFile(names[0]).getFullPathName())
+        << "sorted ignoring case: the long names come first";
+}
+
+TEST_F(CabMenuWindow, AFolderThatVanishesWhileOpenRefusesWithItsMessage)
+{
+    makeFiles({"a.wav", "b.wav", "c.wav"});
+    open("b.wav");
+    openListByKeyboard();
+    ASSERT_TRUE(walkTo(folder.getFileName()));
+    key(juce::KeyPress::rightKey);
+    ASSERT_NE(box().getFilesWindow(), nullptr);
+    folder.deleteRecursively();
+    key(juce::KeyPress::downKey);
+    key(juce::KeyPress::returnKey);
+    EXPECT_EQ(juce::File(processor.getCustomIRPath()).getFileName(), "b.wav") << "what plays stays";
+    ASSERT_NE(box().getFilesWindow(), nullptr);
+    EXPECT_TRUE(box().getFilesWindow()->getItem(1).getToggleState()) << "the list still ticks what plays";
+    editor->timerCallback();
+    EXPECT_EQ(editor->getMessagePopup().getMessage(), "Unable to load external IR: c.wav");
+    // Previous and next in the row refuse the same way, and the menu still closes.
+    key(juce::KeyPress::escapeKey);
+    EXPECT_FALSE(box().isListOpen());
+}
