@@ -52,8 +52,8 @@ TEST(HostedEditorSession, EveryPopupOpensAtEverySizeAndScale)
     e2e::DesktopSession session({3000, 2400, false});
     ASSERT_TRUE(session.isReady()) << session.getProblem();
 
-    for (const Size size : {Size{486, 1.0f, "smallest"}, Size{891, 1.0f, "opening"}, Size{1944, 1.0f, "large"},
-                            Size{891, 2.0f, "scale-2"}})
+    for (const Size size : {Size{486, 1.0f, "smallest"}, Size{810, 1.0f, "opening"}, Size{1944, 1.0f, "large"},
+                            Size{810, 2.0f, "scale-2"}})
     {
         SCOPED_TRACE(size.name);
         auto& program = session.start({host.getFullPathName(), bundle.getFullPathName(), "--width",
