@@ -4,6 +4,8 @@
 #include "dsp/cab/CabProcessor.h"
 #include "processor/TonedialProcessorBase.h"
 
+#include <unordered_set>
+
 namespace
 {
 // A damaged document falls back to these limits instead of reaching the processor.
@@ -143,6 +145,9 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
     }
     // The saved modules are rebuilt one by one outside any graph: a temporary JUCE graph would post
     // its rebuilds to the message thread and race with its own destruction on this thread.
+    // Only the first saved module for each live node counts: building a module is costly, so one that has
+    // no live counterpart, or whose node was already restored, is skipped before anything is built.
+    std::unordered_set<juce::uint32> restoredUids;
     for (auto* filter : element.getChildWithTagNameIterator("FILTER"))
     {
         juce::String factoryId, instanceId;
@@ -158,21 +163,23 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
         }
         auto live = savedUid > 0 ? graph->graph.getNodeForId(juce::AudioProcessorGraph::NodeID{(juce::uint32)savedUid})
                                  : nullptr;
-
-        // The saved module starts from the live one's settings: a value of its state that cannot be
-        // read leaves that setting as it is.
-        int uid = -1;
-        bool stateRead = false;
-        auto saved =
-            graph->createModuleFromXml(*filter, uid, &stateRead, live != nullptr ? live->getProcessor() : nullptr);
-        if (saved == nullptr)
-            continue;
         if (live == nullptr)
         {
             juce::Logger::writeToLog("Node not found in graph. Factory ID: " + factoryId +
                                      " Instance ID: " + instanceId);
             continue;
         }
+        if (restoredUids.count((juce::uint32)savedUid) > 0)
+            continue; // a repeated node ID: a graph holds one node for each
+
+        // The saved module starts from the live one's settings: a value of its state that cannot be
+        // read leaves that setting as it is.
+        int uid = -1;
+        bool stateRead = false;
+        auto saved = graph->createModuleFromXml(*filter, uid, &stateRead, live->getProcessor());
+        if (saved == nullptr)
+            continue; // no module was made, so a later element with this ID may still give one
+        restoredUids.insert((juce::uint32)savedUid);
         juce::Logger::writeToLog("Found Node of type: " + live->getProcessor()->getName() +
                                  " with instance ID: " + instanceId);
         if (!stateRead)

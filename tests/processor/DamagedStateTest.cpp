@@ -314,6 +314,91 @@ TEST_P(DamagedModuleState, ADamagedModuleStateLeavesThatModuleAsItWas)
     }
 }
 
+// A graph holds one node for each node ID, so a saved module whose ID is repeated or names no live node
+// has nothing to restore into: however many there are, the restore stays quick and the project as saved.
+TEST_P(DamagedModuleState, RepeatedAndUnmatchedModulesRestoreQuickly)
+{
+    constexpr int copies = 2000;
+    constexpr auto quickLimit = std::chrono::seconds(2);
+    const auto& product = GetParam();
+    auto processor = prepared(product);
+    parameter(*processor, tonedial::ids::gateThreshold)
+        .setValueNotifyingHost(parameter(*processor, tonedial::ids::gateThreshold).convertTo0to1(savedThresholdDb));
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    const auto project = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(project, nullptr);
+    const auto usualDb = playedLevelDb(*processor);
+    dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+
+    const auto* savedGraph = project->getChildByName("FILTERGRAPH");
+    int savedFilters = 0;
+    for ([[maybe_unused]] auto* filter : savedGraph->getChildWithTagNameIterator("FILTER"))
+        ++savedFilters;
+    const auto uidOf = [](const juce::XmlElement& filter)
+    {
+        for (auto* p : filter.getChildWithTagNameIterator("PROPERTY"))
+            if (p->getStringAttribute("name") == "uid")
+                return p->getIntAttribute("value");
+        return -1;
+    };
+    const auto withUid = [](const juce::XmlElement& filter, int uid)
+    {
+        auto* copy = new juce::XmlElement(filter);
+        for (auto* p : copy->getChildWithTagNameIterator("PROPERTY"))
+            if (p->getStringAttribute("name") == "uid")
+                p->setAttribute("value", uid);
+        return copy;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<juce::XmlElement*(const juce::XmlElement& filter, int copy)> make;
+    };
+    const Case cases[] = {
+        {"repeated", [&](const juce::XmlElement& f, int) { return new juce::XmlElement(f); }},
+        {"with node IDs no live node has", [&](const juce::XmlElement& f, int i) { return withUid(f, 1000 + i); }},
+    };
+    for (const auto& each : cases)
+        for (auto* filter : savedGraph->getChildWithTagNameIterator("FILTER"))
+        {
+            // Each module in turn, the cabinet included, whose every build loads its impulse responses.
+            juce::XmlElement damagedProject(*project);
+            auto* graph = damagedProject.getChildByName("FILTERGRAPH");
+            int at = 0; // the copies go after the modules, before the connections
+            while (at < graph->getNumChildElements() && graph->getChildElement(at)->hasTagName("FILTER"))
+                ++at;
+            for (int i = 0; i < copies; ++i)
+                graph->insertChildElement(each.make(*filter, i), at + i);
+            const auto bytes = binaryOf(damagedProject);
+            const auto what = std::string(product.name) + ", " + std::to_string(copies) + " modules " + each.name +
+                              " beside the one of node " + std::to_string(uidOf(*filter));
+
+            parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
+            {
+                const Watchdog watchdog(quickLimit, "restoring " + what);
+                processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
+            }
+            auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
+            EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+
+            juce::MemoryBlock after;
+            processor->getStateInformation(after);
+            const auto restored = juce::AudioProcessor::getXmlFromBinary(after.getData(), (int)after.getSize());
+            ASSERT_NE(restored, nullptr) << what;
+            int filters = 0;
+            for (auto* restoredFilter : restored->getChildByName("FILTERGRAPH")->getChildWithTagNameIterator("FILTER"))
+            {
+                const auto* savedFilter = savedGraph->getChildElement(filters++);
+                ASSERT_NE(savedFilter, nullptr) << what;
+                EXPECT_EQ(decodedState(*restoredFilter), decodedState(*savedFilter)) << what;
+            }
+            EXPECT_EQ(filters, savedFilters) << what;
+            EXPECT_NEAR(playedLevelDb(*processor), usualDb, levelToleranceDb) << what;
+            dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllProducts, DamagedModuleState, ::testing::ValuesIn(products),
                          [](const auto& each) { return std::string(each.param.name); });
 } // namespace
