@@ -1,4 +1,5 @@
 // The plug-in state: the "TonedialState" document, its older form, and restoring module states.
+#include "core/modules/ModuleSetting.h"
 #include "core/xml/Base64Block.h"
 #include "core/xml/Utf8.h"
 #include "dsp/cab/CabProcessor.h"
@@ -100,16 +101,18 @@ void TonedialProcessorBase::setStateInformation(const void* data, int sizeInByte
     juce::Logger::writeToLog(juce::String("Loading param tree, found: ") + (parameterXml != nullptr ? "yes" : "no"));
     if (parameterXml != nullptr)
     {
-        // Out-of-range or non-finite values fall back to each parameter's default.
+        // A value that is missing, not a number, not finite or out of range falls back to its parameter's
+        // default: read as a plain number, "nonsense" would be 0, which switches Power off or silences the gate.
         auto restored = juce::ValueTree::fromXml(*parameterXml);
         for (auto child : restored)
         {
             const auto id = child.getProperty("id").toString();
-            const auto value = (double)child.getProperty("value");
             if (auto* p = dynamic_cast<juce::RangedAudioParameter*>(parameters.getParameter(id)))
             {
                 const auto& range = p->getNormalisableRange();
-                if (!std::isfinite(value) || value < range.start || value > range.end)
+                double value = 0.0;
+                if (!child.hasProperty("value") || !tw::readNumber(child.getProperty("value"), value) ||
+                    value < range.start || value > range.end)
                     child.setProperty("value", range.convertFrom0to1(p->getDefaultValue()), nullptr);
             }
         }

@@ -399,6 +399,65 @@ TEST_P(DamagedModuleState, RepeatedAndUnmatchedModulesRestoreQuickly)
         }
 }
 
+// A parameter's saved value that cannot be read as a number within its range falls back to the
+// parameter's default: read as zero, a damaged Power would switch the product off and a damaged gate
+// threshold would gate the guitar to silence.
+TEST_P(DamagedModuleState, ADamagedParameterValueFallsBackToItsDefault)
+{
+    const auto& product = GetParam();
+    auto processor = prepared(product);
+    parameter(*processor, tonedial::ids::gateThreshold)
+        .setValueNotifyingHost(parameter(*processor, tonedial::ids::gateThreshold).convertTo0to1(savedThresholdDb));
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    auto project = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(project, nullptr);
+    const auto usualDb = playedLevelDb(*processor);
+    dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+    // The modules stay as they are without a graph element, which keeps each case to the parameters.
+    project->removeChildElement(project->getChildByName("FILTERGRAPH"), true);
+    const auto parametersOnly = binaryOf(*project);
+    const auto* savedParameters = project->getChildByName("PARAMETERS");
+    ASSERT_NE(savedParameters, nullptr);
+
+    int damaged = 0;
+    for (int index = 0; index < savedParameters->getNumChildElements(); ++index)
+    {
+        const auto id = savedParameters->getChildElement(index)->getStringAttribute("id");
+        auto* target = dynamic_cast<juce::RangedAudioParameter*>(
+            dynamic_cast<TonedialProcessorBase&>(*processor).getParameterState().getParameter(id));
+        if (target == nullptr)
+            continue;
+        ++damaged;
+        for (const char* text : {"nonsense", "", "1e999", "-1e999", "nan", "inf", "3 4", "0x10", "(missing)"})
+        {
+            juce::XmlElement damagedProject(*project);
+            auto* value = damagedProject.getChildByName("PARAMETERS")->getChildElement(index);
+            if (juce::String(text) == "(missing)")
+                value->removeAttribute("value");
+            else
+                value->setAttribute("value", text);
+            const auto bytes = binaryOf(damagedProject);
+            const auto what = std::string(product.name) + ", parameter " + id.toStdString() + " = \"" + text + "\"";
+
+            // From a value other than the default, so that the default is seen to come back.
+            target->setValueNotifyingHost(target->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+            processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
+            EXPECT_NEAR(target->getValue(), target->getDefaultValue(), 1.0e-3) << what;
+            if (id != tonedial::ids::gateThreshold.getParamID())
+            {
+                auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
+                EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+            }
+            EXPECT_NEAR(playedLevelDb(*processor), usualDb, levelToleranceDb) << what;
+
+            processor->setStateInformation(parametersOnly.getData(), (int)parametersOnly.getSize());
+            dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+        }
+    }
+    EXPECT_GE(damaged, 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllProducts, DamagedModuleState, ::testing::ValuesIn(products),
                          [](const auto& each) { return std::string(each.param.name); });
 } // namespace
