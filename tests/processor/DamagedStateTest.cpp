@@ -3,6 +3,8 @@
 // otherwise), the other modules and the parameters come back, and the product plays at its usual level.
 #include "Watchdog.h"
 
+#include "core/modules/ModuleSetting.h"
+#include "core/modules/TarnwellProcessorModuleBase.h"
 #include "core/parameters/ParameterIds.h"
 #include "variants/first/TonedialProcessor.h"
 #include "variants/second/TonedialProcessor.h"
@@ -137,6 +139,34 @@ juce::String nested(int depth)
     return text;
 }
 
+// Every number in every live module's state given another value, so that a module whose saved state
+// comes back is seen to come back; returns how many modules changed.
+int changeEveryModule(juce::AudioProcessor& processor)
+{
+    std::function<bool(juce::ValueTree)> change = [&](juce::ValueTree tree)
+    {
+        bool changed = false;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName(i);
+            double number = 0.0;
+            if (tw::readNumber(tree[name], number))
+            {
+                tree.setProperty(name, number * 0.5 + 0.25, nullptr);
+                changed = true;
+            }
+        }
+        for (auto child : tree)
+            changed = change(child) || changed;
+        return changed;
+    };
+    int changed = 0;
+    for (auto* node : dynamic_cast<TonedialProcessorBase&>(processor).getGraph().graph.getNodes())
+        if (auto* module = dynamic_cast<TarnwellProcessorModuleBase*>(node->getProcessor()))
+            changed += change(module->getState()) ? 1 : 0;
+    return changed;
+}
+
 struct Damage
 {
     const char* name;
@@ -245,6 +275,7 @@ TEST_P(DamagedModuleState, EveryRestoreReturnsAndTheRestOfTheProjectComesBack)
 
             // Each case starts from other values, so that what comes back is seen to come back.
             parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
+            ASSERT_GE(changeEveryModule(*processor), 3) << what;
             {
                 const Watchdog watchdog(restoreLimit, "restoring " + what);
                 processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
