@@ -1,8 +1,11 @@
 // The plug-in state: the "TonedialState" document, its older form, and restoring module states.
+#include "core/modules/ModuleSetting.h"
 #include "core/xml/Base64Block.h"
 #include "core/xml/Utf8.h"
 #include "dsp/cab/CabProcessor.h"
 #include "processor/TonedialProcessorBase.h"
+
+#include <unordered_set>
 
 namespace
 {
@@ -98,16 +101,18 @@ void TonedialProcessorBase::setStateInformation(const void* data, int sizeInByte
     juce::Logger::writeToLog(juce::String("Loading param tree, found: ") + (parameterXml != nullptr ? "yes" : "no"));
     if (parameterXml != nullptr)
     {
-        // Out-of-range or non-finite values fall back to each parameter's default.
+        // A value that is missing, not a number, not finite or out of range falls back to its parameter's
+        // default: read as a plain number, "nonsense" would be 0, which switches Power off or silences the gate.
         auto restored = juce::ValueTree::fromXml(*parameterXml);
         for (auto child : restored)
         {
             const auto id = child.getProperty("id").toString();
-            const auto value = (double)child.getProperty("value");
             if (auto* p = dynamic_cast<juce::RangedAudioParameter*>(parameters.getParameter(id)))
             {
                 const auto& range = p->getNormalisableRange();
-                if (!std::isfinite(value) || value < range.start || value > range.end)
+                double value = 0.0;
+                if (!child.hasProperty("value") || !tw::readNumber(child.getProperty("value"), value) ||
+                    value < range.start || value > range.end)
                     child.setProperty("value", range.convertFrom0to1(p->getDefaultValue()), nullptr);
             }
         }
@@ -143,6 +148,9 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
     }
     // The saved modules are rebuilt one by one outside any graph: a temporary JUCE graph would post
     // its rebuilds to the message thread and race with its own destruction on this thread.
+    // Only the first saved module for each live node counts: building a module is costly, so one that has
+    // no live counterpart, or whose node was already restored, is skipped before anything is built.
+    std::unordered_set<juce::uint32> restoredUids;
     for (auto* filter : element.getChildWithTagNameIterator("FILTER"))
     {
         juce::String factoryId, instanceId;
@@ -158,21 +166,23 @@ void TonedialProcessorBase::restoreGraphState(const juce::XmlElement& element)
         }
         auto live = savedUid > 0 ? graph->graph.getNodeForId(juce::AudioProcessorGraph::NodeID{(juce::uint32)savedUid})
                                  : nullptr;
-
-        // The saved module starts from the live one's settings: a value of its state that cannot be
-        // read leaves that setting as it is.
-        int uid = -1;
-        bool stateRead = false;
-        auto saved =
-            graph->createModuleFromXml(*filter, uid, &stateRead, live != nullptr ? live->getProcessor() : nullptr);
-        if (saved == nullptr)
-            continue;
         if (live == nullptr)
         {
             juce::Logger::writeToLog("Node not found in graph. Factory ID: " + factoryId +
                                      " Instance ID: " + instanceId);
             continue;
         }
+        if (restoredUids.count((juce::uint32)savedUid) > 0)
+            continue; // a repeated node ID: a graph holds one node for each
+
+        // The saved module starts from the live one's settings: a value of its state that cannot be
+        // read leaves that setting as it is.
+        int uid = -1;
+        bool stateRead = false;
+        auto saved = graph->createModuleFromXml(*filter, uid, &stateRead, live->getProcessor());
+        if (saved == nullptr)
+            continue; // no module was made, so a later element with this ID may still give one
+        restoredUids.insert((juce::uint32)savedUid);
         juce::Logger::writeToLog("Found Node of type: " + live->getProcessor()->getName() +
                                  " with instance ID: " + instanceId);
         if (!stateRead)

@@ -3,6 +3,8 @@
 // otherwise), the other modules and the parameters come back, and the product plays at its usual level.
 #include "Watchdog.h"
 
+#include "core/modules/ModuleSetting.h"
+#include "core/modules/TarnwellProcessorModuleBase.h"
 #include "core/parameters/ParameterIds.h"
 #include "variants/first/TonedialProcessor.h"
 #include "variants/second/TonedialProcessor.h"
@@ -137,6 +139,34 @@ juce::String nested(int depth)
     return text;
 }
 
+// Every number in every live module's state given another value, so that a module whose saved state
+// comes back is seen to come back; returns how many modules changed.
+int changeEveryModule(juce::AudioProcessor& processor)
+{
+    std::function<bool(juce::ValueTree)> change = [&](juce::ValueTree tree)
+    {
+        bool changed = false;
+        for (int i = 0; i < tree.getNumProperties(); ++i)
+        {
+            const auto name = tree.getPropertyName(i);
+            double number = 0.0;
+            if (tw::readNumber(tree[name], number))
+            {
+                tree.setProperty(name, number * 0.5 + 0.25, nullptr);
+                changed = true;
+            }
+        }
+        for (auto child : tree)
+            changed = change(child) || changed;
+        return changed;
+    };
+    int changed = 0;
+    for (auto* node : dynamic_cast<TonedialProcessorBase&>(processor).getGraph().graph.getNodes())
+        if (auto* module = dynamic_cast<TarnwellProcessorModuleBase*>(node->getProcessor()))
+            changed += change(module->getState()) ? 1 : 0;
+    return changed;
+}
+
 struct Damage
 {
     const char* name;
@@ -245,6 +275,7 @@ TEST_P(DamagedModuleState, EveryRestoreReturnsAndTheRestOfTheProjectComesBack)
 
             // Each case starts from other values, so that what comes back is seen to come back.
             parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
+            ASSERT_GE(changeEveryModule(*processor), 3) << what;
             {
                 const Watchdog watchdog(restoreLimit, "restoring " + what);
                 processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
@@ -312,6 +343,150 @@ TEST_P(DamagedModuleState, ADamagedModuleStateLeavesThatModuleAsItWas)
         }
         ++index;
     }
+}
+
+// A graph holds one node for each node ID, so a saved module whose ID is repeated or names no live node
+// has nothing to restore into: however many there are, the restore stays quick and the project as saved.
+TEST_P(DamagedModuleState, RepeatedAndUnmatchedModulesRestoreQuickly)
+{
+    constexpr int copies = 2000;
+    constexpr auto quickLimit = std::chrono::seconds(2);
+    const auto& product = GetParam();
+    auto processor = prepared(product);
+    parameter(*processor, tonedial::ids::gateThreshold)
+        .setValueNotifyingHost(parameter(*processor, tonedial::ids::gateThreshold).convertTo0to1(savedThresholdDb));
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    const auto project = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(project, nullptr);
+    const auto usualDb = playedLevelDb(*processor);
+    dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+
+    const auto* savedGraph = project->getChildByName("FILTERGRAPH");
+    int savedFilters = 0;
+    for ([[maybe_unused]] auto* filter : savedGraph->getChildWithTagNameIterator("FILTER"))
+        ++savedFilters;
+    const auto uidOf = [](const juce::XmlElement& filter)
+    {
+        for (auto* p : filter.getChildWithTagNameIterator("PROPERTY"))
+            if (p->getStringAttribute("name") == "uid")
+                return p->getIntAttribute("value");
+        return -1;
+    };
+    const auto withUid = [](const juce::XmlElement& filter, int uid)
+    {
+        auto* copy = new juce::XmlElement(filter);
+        for (auto* p : copy->getChildWithTagNameIterator("PROPERTY"))
+            if (p->getStringAttribute("name") == "uid")
+                p->setAttribute("value", uid);
+        return copy;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<juce::XmlElement*(const juce::XmlElement& filter, int copy)> make;
+    };
+    const Case cases[] = {
+        {"repeated", [&](const juce::XmlElement& f, int) { return new juce::XmlElement(f); }},
+        {"with node IDs no live node has", [&](const juce::XmlElement& f, int i) { return withUid(f, 1000 + i); }},
+    };
+    for (const auto& each : cases)
+        for (auto* filter : savedGraph->getChildWithTagNameIterator("FILTER"))
+        {
+            // Each module in turn, the cabinet included, whose every build loads its impulse responses.
+            juce::XmlElement damagedProject(*project);
+            auto* graph = damagedProject.getChildByName("FILTERGRAPH");
+            int at = 0; // the copies go after the modules, before the connections
+            while (at < graph->getNumChildElements() && graph->getChildElement(at)->hasTagName("FILTER"))
+                ++at;
+            for (int i = 0; i < copies; ++i)
+                graph->insertChildElement(each.make(*filter, i), at + i);
+            const auto bytes = binaryOf(damagedProject);
+            const auto what = std::string(product.name) + ", " + std::to_string(copies) + " modules " + each.name +
+                              " beside the one of node " + std::to_string(uidOf(*filter));
+
+            parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
+            {
+                const Watchdog watchdog(quickLimit, "restoring " + what);
+                processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
+            }
+            auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
+            EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+
+            juce::MemoryBlock after;
+            processor->getStateInformation(after);
+            const auto restored = juce::AudioProcessor::getXmlFromBinary(after.getData(), (int)after.getSize());
+            ASSERT_NE(restored, nullptr) << what;
+            int filters = 0;
+            for (auto* restoredFilter : restored->getChildByName("FILTERGRAPH")->getChildWithTagNameIterator("FILTER"))
+            {
+                const auto* savedFilter = savedGraph->getChildElement(filters++);
+                ASSERT_NE(savedFilter, nullptr) << what;
+                EXPECT_EQ(decodedState(*restoredFilter), decodedState(*savedFilter)) << what;
+            }
+            EXPECT_EQ(filters, savedFilters) << what;
+            EXPECT_NEAR(playedLevelDb(*processor), usualDb, levelToleranceDb) << what;
+            dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+        }
+}
+
+// A parameter's saved value that cannot be read as a number within its range falls back to the
+// parameter's default: read as zero, a damaged Power would switch the product off and a damaged gate
+// threshold would gate the guitar to silence.
+TEST_P(DamagedModuleState, ADamagedParameterValueFallsBackToItsDefault)
+{
+    const auto& product = GetParam();
+    auto processor = prepared(product);
+    parameter(*processor, tonedial::ids::gateThreshold)
+        .setValueNotifyingHost(parameter(*processor, tonedial::ids::gateThreshold).convertTo0to1(savedThresholdDb));
+    juce::MemoryBlock saved;
+    processor->getStateInformation(saved);
+    auto project = juce::AudioProcessor::getXmlFromBinary(saved.getData(), (int)saved.getSize());
+    ASSERT_NE(project, nullptr);
+    const auto usualDb = playedLevelDb(*processor);
+    dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+    // The modules stay as they are without a graph element, which keeps each case to the parameters.
+    project->removeChildElement(project->getChildByName("FILTERGRAPH"), true);
+    const auto parametersOnly = binaryOf(*project);
+    const auto* savedParameters = project->getChildByName("PARAMETERS");
+    ASSERT_NE(savedParameters, nullptr);
+
+    int damaged = 0;
+    for (int index = 0; index < savedParameters->getNumChildElements(); ++index)
+    {
+        const auto id = savedParameters->getChildElement(index)->getStringAttribute("id");
+        auto* target = dynamic_cast<juce::RangedAudioParameter*>(
+            dynamic_cast<TonedialProcessorBase&>(*processor).getParameterState().getParameter(id));
+        if (target == nullptr)
+            continue;
+        ++damaged;
+        for (const char* text : {"nonsense", "", "1e999", "-1e999", "nan", "inf", "3 4", "0x10", "(missing)"})
+        {
+            juce::XmlElement damagedProject(*project);
+            auto* value = damagedProject.getChildByName("PARAMETERS")->getChildElement(index);
+            if (juce::String(text) == "(missing)")
+                value->removeAttribute("value");
+            else
+                value->setAttribute("value", text);
+            const auto bytes = binaryOf(damagedProject);
+            const auto what = std::string(product.name) + ", parameter " + id.toStdString() + " = \"" + text + "\"";
+
+            // From a value other than the default, so that the default is seen to come back.
+            target->setValueNotifyingHost(target->getDefaultValue() > 0.5f ? 0.0f : 1.0f);
+            processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
+            EXPECT_NEAR(target->getValue(), target->getDefaultValue(), 1.0e-3) << what;
+            if (id != tonedial::ids::gateThreshold.getParamID())
+            {
+                auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
+                EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+            }
+            EXPECT_NEAR(playedLevelDb(*processor), usualDb, levelToleranceDb) << what;
+
+            processor->setStateInformation(parametersOnly.getData(), (int)parametersOnly.getSize());
+            dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
+        }
+    }
+    EXPECT_GE(damaged, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllProducts, DamagedModuleState, ::testing::ValuesIn(products),
