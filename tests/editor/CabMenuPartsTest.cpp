@@ -28,12 +28,12 @@ TEST(CabMenuParts, ShorteningCutsTheMiddleAndLeavesAFittingTextAlone)
     auto fits = juce::String("short.wav");
     shortenTextToFit(fits, font, 1000.0f);
     EXPECT_EQ(fits, "short.wav");
-    auto a = juce::String::repeatedString("Marshall 1960A ", 8) + "SM57 A.wav";
-    auto b = juce::String::repeatedString("Marshall 1960A ", 8) + "SM57 B.wav";
+    auto a = juce::String::repeatedString("Greyhall 4x12 Closed ", 8) + "Dyn57 A.wav";
+    auto b = juce::String::repeatedString("Greyhall 4x12 Closed ", 8) + "Dyn57 B.wav";
     shortenTextToFit(a, font, 150.0f);
     shortenTextToFit(b, font, 150.0f);
     EXPECT_LE(font.getStringWidthFloat(a), 150.0f);
-    EXPECT_TRUE(a.startsWith("Marshall") && a.endsWith("A.wav") && a.contains("...")) << a;
+    EXPECT_TRUE(a.startsWith("Greyhall") && a.endsWith("A.wav") && a.contains("...")) << a;
     EXPECT_NE(a, b) << "names that differ at their end stay apart";
 }
 
