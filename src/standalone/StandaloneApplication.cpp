@@ -54,6 +54,9 @@ public:
 
     void initialise(const juce::String&) override
     {
+        // The message manager has put its own SIGINT handler over ours by now, one that quits on every
+        // signal; ours again, so that SIGINT too ends the program at once the second time.
+        installSignalHandlers();
         signalWatcher = std::make_unique<QuitSignalWatcher>();
         auto holder = std::make_unique<TonedialPluginHolder>(productFactory);
         if (holder->getProcessor() == nullptr)

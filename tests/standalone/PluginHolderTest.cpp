@@ -3,6 +3,7 @@
 #include "core/folders/UserFolders.h"
 #include "processor/TarnwellProcessorBase.h"
 #include "standalone/TonedialPluginHolder.h"
+#include "tools/recorder/RecorderControls.h"
 #include "variants/first/TonedialProcessor.h"
 
 #include <gtest/gtest.h>
@@ -139,33 +140,62 @@ TEST(PluginHolder, AChangedDeviceSetupIsWrittenAtOnce)
     EXPECT_TRUE(written.contains("audioDeviceBufferSize=\"256\"")) << written;
 }
 
-// A take running when the device restarts (here for a new sample rate) ends there, and says why.
+// A take running when the device restarts, for a new sample rate or another count of input channels,
+// ends there at its own rate, and the save popup says why.
 TEST(PluginHolder, ATakeEndsWhenTheDeviceChanges)
 {
-    TonedialPluginHolder holder(&first::createPluginFilter);
-    auto* amp = dynamic_cast<TarnwellProcessorBase*>(holder.getProcessor());
-    ASSERT_NE(amp, nullptr);
-    auto& devices = holder.getDeviceManager();
-    devices.addAudioDeviceType(std::make_unique<QuietType>());
-    devices.setCurrentAudioDeviceType("Quiet", true);
-    ASSERT_NE(devices.getCurrentAudioDevice(), nullptr);
+    struct Case
+    {
+        const char* change;
+        std::function<void(juce::AudioDeviceManager::AudioDeviceSetup&)> apply;
+    };
+    const Case cases[] = {
+        {"a new sample rate", [](auto& setup) { setup.sampleRate = 48000.0; }},
+        {"one input channel instead of two",
+         [](auto& setup)
+         {
+             setup.useDefaultInputChannels = false;
+             setup.inputChannels.clear();
+             setup.inputChannels.setBit(0);
+         }},
+    };
+    for (const auto& [change, apply] : cases)
+    {
+        SCOPED_TRACE(change);
+        TonedialPluginHolder holder(&first::createPluginFilter);
+        auto* amp = dynamic_cast<TarnwellProcessorBase*>(holder.getProcessor());
+        ASSERT_NE(amp, nullptr);
+        auto& devices = holder.getDeviceManager();
+        devices.addAudioDeviceType(std::make_unique<QuietType>());
+        devices.setCurrentAudioDeviceType("Quiet", true);
+        ASSERT_NE(devices.getCurrentAudioDevice(), nullptr);
+        ASSERT_EQ(devices.getCurrentAudioDevice()->getActiveInputChannels().countNumberOfSetBits(), 2);
 
-    const auto file = juce::File::createTempFile("device-change.wav");
-    auto& recorder = amp->getRecorder();
-    ASSERT_TRUE(recorder.start(file));
-    juce::AudioBuffer<float> block(2, 441);
-    block.clear();
-    recorder.write(block.getArrayOfReadPointers(), 2, 441);
-    EXPECT_FALSE(recorder.hasTakeEnded());
+        const auto file = juce::File::createTempFile("device-change.wav");
+        auto& recorder = amp->getRecorder();
+        ASSERT_TRUE(recorder.start(file));
+        juce::AudioBuffer<float> block(2, 441);
+        block.clear();
+        recorder.write(block.getArrayOfReadPointers(), 2, 441);
+        EXPECT_FALSE(recorder.hasTakeEnded());
 
-    auto setup = devices.getAudioDeviceSetup();
-    setup.sampleRate = 48000.0;
-    devices.setAudioDeviceSetup(setup, true);
-    EXPECT_TRUE(recorder.hasTakeEnded());
-    recorder.write(block.getArrayOfReadPointers(), 2, 441); // at the new rate: not part of the take
-    const auto report = recorder.stop();
-    EXPECT_EQ(report.ending, Recorder::Ending::deviceChanged);
-    EXPECT_EQ(report.sampleRate, 44100.0);
-    EXPECT_EQ(report.framesKept, 441);
-    file.deleteFile();
+        auto setup = devices.getAudioDeviceSetup();
+        apply(setup);
+        EXPECT_EQ(devices.setAudioDeviceSetup(setup, true), juce::String());
+        EXPECT_TRUE(recorder.hasTakeEnded());
+        recorder.write(block.getArrayOfReadPointers(), 2, 441); // after the change: not part of the take
+        const auto report = recorder.stop();
+        EXPECT_EQ(report.sampleRate, 44100.0);
+        EXPECT_EQ(report.framesKept, 441);
+        EXPECT_TRUE(RecorderControls::describeTake(report).contains("changed"))
+            << RecorderControls::describeTake(report);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->lengthInSamples, 441);
+        EXPECT_EQ(reader->sampleRate, 44100.0);
+        EXPECT_EQ(reader->numChannels, 2u);
+        reader.reset();
+        file.deleteFile();
+    }
 }

@@ -98,3 +98,52 @@ TEST(RecorderControls, ConfirmedDiscardDeletesTheTake)
     EXPECT_FALSE(f.controls.temporaryRecording.getFile().exists());
     EXPECT_TRUE(f.controls.startRecordingButton.isEnabled());
 }
+
+// Starting a take replaces the old one, so a take left unsaved by an earlier run is offered before any
+// press can reach the record button: a click straight after the controls appear leaves it on disk.
+TEST(RecorderControls, ATakeFromBeforeIsOfferedBeforeAPressCanDeleteIt)
+{
+    // A scratch folder of its own, apart from the other tests' takes.
+    static const auto product = []
+    {
+        auto info = uitest::freshProduct();
+        info.name = "Tonedial Recorder Take From Before";
+        return info;
+    }();
+    constexpr int blocks = 20, blockFrames = 480; // well inside the recorder's buffer
+    juce::AudioBuffer<float> block(2, blockFrames);
+    block.clear();
+    Recorder recorder;
+    recorder.setSampleRate(recordingtest::sampleRate);
+    recorder.setNumChannels(2);
+    juce::File take;
+    {
+        RecorderControls earlier(product, &recorder); // a run that ends with its take unsaved
+        juce::Component editor;
+        earlier.addTo(editor);
+        earlier.startRecording();
+        for (int i = 0; i < blocks; ++i)
+            recorder.write(block.getArrayOfReadPointers(), 2, blockFrames);
+        earlier.stopRecording();
+        ASSERT_TRUE(earlier.isNaming());
+        take = earlier.temporaryRecording.getFile();
+    }
+
+    RecorderControls controls(product, &recorder);
+    juce::Component editor;
+    editor.setSize(1000, 716);
+    controls.addTo(editor);
+    controls.startRecordingButton.triggerClick();
+    uitest::runMessageLoopFor(50);
+
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(controls.startRecordingButton.isEnabled());
+    EXPECT_TRUE(controls.isNaming());
+    EXPECT_TRUE(controls.recordingPopup.getError().contains("from before")) << controls.recordingPopup.getError();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(take.createInputStream().release(), true));
+    ASSERT_NE(reader, nullptr) << "the take from before is gone";
+    EXPECT_EQ(reader->lengthInSamples, blocks * blockFrames);
+    reader.reset();
+    controls.discardRecording();
+}

@@ -29,11 +29,11 @@ class TakeWriter
 {
 public:
     TakeWriter(const juce::String& product, double seconds, long long sizeLimit, double changeAt, double speed,
-               const juce::String& saveAs = {})
+               const juce::String& saveAs = {}, const juce::String& change = "rate")
     {
         started = process.start(juce::StringArray{TONEDIAL_TAKE_WRITER, product, juce::String(seconds),
                                                   juce::String(rate), juce::String(channels), juce::String(sizeLimit),
-                                                  juce::String(changeAt), juce::String(speed), saveAs},
+                                                  juce::String(changeAt), change, juce::String(speed), saveAs},
                                 juce::ChildProcess::wantStdOut);
     }
 
@@ -201,22 +201,37 @@ TEST(TakeOnDisk, AFullDiskCutsTheTakeShortSaysSoAndKeepsWhatWasWrittenReadable)
     folder.deleteRecursively();
 }
 
-TEST(TakeOnDisk, ARateChangeEndsTheTakeAtTheChangeAtItsOwnRate)
+// A change of the device's rate or channels mid-take ends the take there: the file holds what was
+// played before the change, as it was played, and the notice says what ended it.
+TEST(TakeOnDisk, ARateOrChannelChangeEndsTheTakeAtTheChangeInItsOwnFormat)
 {
-    static const auto product = productNamed("Tonedial Take Rate Change");
-    TakeWriter writer(product.name, 3.0, 0, 1.5, 2.0);
-    ASSERT_TRUE(writer.started);
-    const auto lines = writer.rest();
-    const auto before = valueOf(lines, "changed").getLargeIntValue();
-    ASSERT_GT(before, 0) << lines.joinIntoString("\n");
+    struct Case
+    {
+        const char* change;
+        const tonedial::ProductInfo* product;
+        juce::StringArray notice;
+    };
+    static const auto rateCase = productNamed("Tonedial Take Rate Change");
+    static const auto channelsCase = productNamed("Tonedial Take Channel Change");
+    for (const auto& [change, product, notice] : {Case{"rate", &rateCase, {"sample rate changed", "48000 Hz"}},
+                                                  Case{"channels", &channelsCase, {"channel configuration changed"}}})
+    {
+        SCOPED_TRACE(change);
+        TakeWriter writer(product->name, 3.0, 0, 1.5, 2.0, {}, change);
+        ASSERT_TRUE(writer.started);
+        const auto lines = writer.rest();
+        const auto before = valueOf(lines, "changed").getLargeIntValue();
+        ASSERT_GT(before, 0) << lines.joinIntoString("\n");
 
-    const auto found = readBack(TemporaryRecording(product).getFile());
-    EXPECT_EQ(found.sampleRate, rate);
-    EXPECT_EQ(found.frames, before) << "everything before the change, nothing after it";
-    EXPECT_TRUE(found.sinesIntact);
-    const auto notice = valueOf(lines, "notice:");
-    EXPECT_TRUE(notice.contains("sample rate changed")) << notice;
-    EXPECT_TRUE(notice.contains("48000 Hz")) << notice;
+        const auto found = readBack(TemporaryRecording(*product).getFile());
+        EXPECT_EQ(found.sampleRate, rate);
+        EXPECT_EQ(found.numChannels, channels);
+        EXPECT_EQ(found.frames, before) << "everything before the change, nothing after it";
+        EXPECT_TRUE(found.sinesIntact);
+        const auto said = valueOf(lines, "notice:");
+        for (const auto& words : notice)
+            EXPECT_TRUE(said.contains(words)) << said;
+    }
 }
 
 // A save that runs out of space fails, says why and leaves neither a partial file nor a lost take.

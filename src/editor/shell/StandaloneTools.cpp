@@ -4,7 +4,7 @@
 
 void TarnwellEditorBase::addStandaloneTools()
 {
-    recorderControls.addTo(*this);
+    // The hooks come first: addTo may already offer a take left from before.
     recorderControls.onSavePopupOpened = [this] { setPopupOpenFlag(saveRecordingBit, true), setVeilVisible(true); };
     recorderControls.onSavePopupClosed = [this]
     {
@@ -12,6 +12,7 @@ void TarnwellEditorBase::addStandaloneTools()
         hideVeilIfNoPopupOpen();
         grabKeyboardFocus();
     };
+    recorderControls.addTo(*this);
 
     metronomeControls.addTo(*this);
     metronomeControls.onPopupOpened = [this] { setPopupOpenFlag(metronomeBit, true), setVeilVisible(true); };

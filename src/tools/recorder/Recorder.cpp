@@ -153,8 +153,11 @@ private:
     // What a WAV reader finds in the completed file.
     juce::int64 readableFrames() const
     {
+        auto stream = file.createInputStream(); // null when the file has gone from under the take
+        if (stream == nullptr)
+            return 0;
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader(wav.createReaderFor(stream.release(), true));
         return reader != nullptr ? reader->lengthInSamples : 0;
     }
 

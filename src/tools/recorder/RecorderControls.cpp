@@ -64,16 +64,19 @@ void RecorderControls::addTo(juce::Component& editor)
         confirmDeletePopup.onHidden();
     };
     confirmDeletePopup.onConfirm = [this] { discardRecording(); };
-    // The first tick offers a take left from before, once the editor is on screen.
+    // A take left from before is claimed and offered before any press can reach the record button,
+    // since starting a take deletes the old one. The editor may not be on screen yet, so the first
+    // tick brings the offer to the front and gives it the keyboard.
+    offerPending = offerUnsavedTake();
     startTimerHz(takeCheckHz);
 }
 
 void RecorderControls::timerCallback()
 {
-    if (!unsavedTakeChecked)
+    if (std::exchange(offerPending, false) && isNaming())
     {
-        unsavedTakeChecked = true;
-        offerUnsavedTake();
+        recordingPopup.toFront(false);
+        recordingPopup.getFileNameEditor().grabKeyboardFocus();
     }
     if (auto* recorder = temporaryRecording.recorder; recorder != nullptr && recorder->hasTakeEnded())
         stopRecording();

@@ -9,12 +9,13 @@
 // channels or device) is stopped within a quarter of a second as if the stop button had been pressed.
 // The save popup says so whenever a take is not whole: how much of it was kept and why. A save that
 // fails keeps the popup open with the reason and keeps the take. A take left unsaved by an earlier run
-// (a crash, a kill, a quit while recording) is offered in the save popup when the controls start.
+// (a crash, a kill, a quit while recording) is offered in the save popup as addTo returns, with the
+// record button disabled, so no press can delete it first.
 //
-// The shell wires it: addTo(editor) once (standalone only), placeButtons / placePopups from its
-// layout, onSavePopupOpened / onSavePopupClosed to set and clear popup bit 64 and the veil (and to
-// give the editor the keyboard focus back), and optionally onMessage to its own message popup. Its
-// background click must leave both popups alone.
+// The shell wires it: the hooks below first, then addTo(editor) once (standalone only), placeButtons / placePopups from
+// its layout, onSavePopupOpened / onSavePopupClosed to set and clear popup bit 64 and the veil (and to give the editor
+// the keyboard focus back), and optionally onMessage to its own message popup. Its background click must leave both
+// popups alone.
 //
 // Message thread only.
 #include "tools/recorder/RecorderWidgets.h"
@@ -64,7 +65,7 @@ private:
     static constexpr int takeCheckHz = 4;
 
     void timerCallback() override;
-    bool unsavedTakeChecked = false;
+    bool offerPending = false;
 
     void openSavePopup();
     void closeSavePopup();

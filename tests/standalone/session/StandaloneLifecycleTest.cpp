@@ -1,6 +1,6 @@
 // The standalone amps' lives as a desktop sees them, on a private X and JACK server: each registers
 // with JACK under its own product's name, writes its settings when they change, ends cleanly on
-// SIGTERM with its take complete, and offers a take that an earlier run left unsaved (after a SIGTERM
+// SIGTERM and SIGINT with its take complete, and offers a take that an earlier run left unsaved (after a SIGTERM
 // or a SIGKILL) at its next start, before anything can overwrite it.
 #include "DesktopSession.h"
 #include "KelvorLayout.h"
@@ -72,11 +72,10 @@ void recordFor(e2e::DesktopSession& session, const juce::String& window, double 
 
 // In a freshly started Kelvor: the save popup must be open; names the take and saves it.
 juce::File saveOfferedTake(e2e::DesktopSession& session, const juce::String& window, const juce::String& name,
-                           const char* screenshot)
+                           const juce::String& screenshot)
 {
     const e2e::KelvorScreen editor(session.geometry(window));
-    session.screenshot(session.geometry(window),
-                       juce::File(TONEDIAL_SCREENSHOTS).getChildFile(juce::String(screenshot) + ".png"));
+    session.screenshot(session.geometry(window), juce::File(TONEDIAL_SCREENSHOTS).getChildFile(screenshot + ".png"));
     session.focus(window);
     session.click(editor.recorderPopups().fileName.x, editor.recorderPopups().fileName.y);
     juce::Thread::sleep(300);
@@ -110,38 +109,45 @@ TEST(StandaloneLifecycle, EachAmpRegistersWithJackUnderItsOwnProductsName)
         EXPECT_FALSE(port.startsWith("Tonedial:") || port.startsWith("Tonedial-")) << port;
 }
 
-TEST(StandaloneLifecycle, SigtermEndsTheAmpCleanlyAndItsTakeIsOfferedAtTheNextStart)
+// A desktop logging out sends SIGTERM, Ctrl+C in a terminal SIGINT: either ends the amp as closing
+// its window does.
+TEST(StandaloneLifecycle, AQuitSignalEndsTheAmpCleanlyAndItsTakeIsOfferedAtTheNextStart)
 {
     juce::String why;
     if (sessionMissing(why))
         GTEST_SKIP() << why;
-    e2e::DesktopSession session;
-    ASSERT_TRUE(session.isReady()) << session.getProblem();
-    e2e::BackgroundProgram* amp = nullptr;
-    const auto window = startKelvor(session, amp);
-    ASSERT_TRUE(window.isNotEmpty());
+    for (const auto& [signalNumber, name] : {std::pair{SIGTERM, "sigterm"}, std::pair{SIGINT, "sigint"}})
+    {
+        SCOPED_TRACE(name);
+        e2e::DesktopSession session;
+        ASSERT_TRUE(session.isReady()) << session.getProblem();
+        e2e::BackgroundProgram* amp = nullptr;
+        const auto window = startKelvor(session, amp);
+        ASSERT_TRUE(window.isNotEmpty());
 
-    // The settings are written while the amp runs, not only at its end.
-    const auto hasSettings = [&]
-    { return findUnder(session.getHome(), "Standalone.settings").loadFileAsString().contains("ampState"); };
-    EXPECT_TRUE(e2e::DesktopSession::waitUntil(hasSettings, 5000)) << "no settings while the amp runs";
+        // The settings are written while the amp runs, not only at its end.
+        const auto hasSettings = [&]
+        { return findUnder(session.getHome(), "Standalone.settings").loadFileAsString().contains("ampState"); };
+        EXPECT_TRUE(e2e::DesktopSession::waitUntil(hasSettings, 5000)) << "no settings while the amp runs";
 
-    constexpr double seconds = 3.0;
-    recordFor(session, window, seconds);
-    amp->signal(SIGTERM);
-    ASSERT_TRUE(amp->waitForExit(10000)) << "the amp did not end on SIGTERM";
+        constexpr double seconds = 3.0;
+        recordFor(session, window, seconds);
+        amp->signal(signalNumber);
+        ASSERT_TRUE(amp->waitForExit(10000)) << "the amp did not end on the signal";
 
-    const auto tmp = findUnder(session.getHome(), "TmpRec.wav");
-    const auto take = readTake(tmp);
-    EXPECT_EQ(take.rate, sampleRate) << tmp.getFullPathName();
-    EXPECT_GE(take.frames, (juce::int64)((seconds - 1.0) * sampleRate)) << "the take was not completed";
-    EXPECT_TRUE(findUnder(session.getHome(), "Standalone.settings").loadFileAsString().contains("ampState"));
+        const auto tmp = findUnder(session.getHome(), "TmpRec.wav");
+        const auto take = readTake(tmp);
+        EXPECT_EQ(take.rate, sampleRate) << tmp.getFullPathName();
+        EXPECT_GE(take.frames, (juce::int64)((seconds - 1.0) * sampleRate)) << "the take was not completed";
+        EXPECT_TRUE(findUnder(session.getHome(), "Standalone.settings").loadFileAsString().contains("ampState"));
 
-    const auto again = startKelvor(session, amp);
-    ASSERT_TRUE(again.isNotEmpty());
-    const auto saved = saveOfferedTake(session, again, "after sigterm", "17-unsaved-take-after-sigterm");
-    ASSERT_TRUE(saved.existsAsFile()) << "the take from before was not offered";
-    EXPECT_EQ(readTake(saved).frames, take.frames);
+        const auto again = startKelvor(session, amp);
+        ASSERT_TRUE(again.isNotEmpty());
+        const auto saved = saveOfferedTake(session, again, juce::String("after ") + name,
+                                           juce::String("17-unsaved-take-after-") + name);
+        ASSERT_TRUE(saved.existsAsFile()) << "the take from before was not offered";
+        EXPECT_EQ(readTake(saved).frames, take.frames);
+    }
 }
 
 TEST(StandaloneLifecycle, ATakeKilledWithTheAmpIsOfferedAtTheNextStart)

@@ -1,12 +1,14 @@
 // Plays a take into the recorder as the standalone amp does, for the recorder's tests to watch from
 // outside: an audio thread hands blocks of two sines to the processor's Recorder while the recorder's
-// controls run on the message thread. The tests kill it, limit its file size or change its rate.
+// controls run on the message thread. The tests kill it, limit its file size or change its rate or
+// channels.
 //
-//   take_writer PRODUCT SECONDS RATE CHANNELS FILE_SIZE_LIMIT CHANGE_RATE_AT SPEED [SAVE_AS]
+//   take_writer PRODUCT SECONDS RATE CHANNELS FILE_SIZE_LIMIT CHANGE_AT CHANGE SPEED [SAVE_AS]
 //
-// FILE_SIZE_LIMIT in bytes (0: none); CHANGE_RATE_AT in seconds of the take (0: never), when the
-// device's rate becomes 44100 Hz; SPEED how many times faster than real time the blocks come. Prints
-// "played N" as it goes, "changed N" with the frames played before a rate change, and at the end
+// FILE_SIZE_LIMIT in bytes (0: none); CHANGE_AT in seconds of the take (0: never), when the device
+// changes: with CHANGE "rate" its rate becomes 44100 Hz, with "channels" it goes from stereo to mono
+// or back; SPEED how many times faster than real time the blocks come. Prints "played N" as it goes,
+// "changed N" with the frames played before the change, and at the end
 // "notice: TEXT" (the save popup's notice) and "saved: PATH" or "not saved: WHY". With SECONDS 0 it
 // records nothing and only saves the take that is there.
 #include "../RecordingTestSupport.h"
@@ -33,14 +35,15 @@ void say(const juce::String& line)
 
 int main(int argc, char* argv[])
 {
-    if (argc < 8)
+    if (argc < 9)
         return 2;
     const juce::String productName = argv[1];
     const double seconds = std::atof(argv[2]), rate = std::atof(argv[3]);
     const int channels = std::atoi(argv[4]);
     const long long sizeLimit = std::atoll(argv[5]);
-    const double changeAt = std::atof(argv[6]), speed = std::atof(argv[7]);
-    const juce::String saveAs = argc > 8 ? argv[8] : "";
+    const double changeAt = std::atof(argv[6]), speed = std::atof(argv[8]);
+    const bool changeChannels = juce::String(argv[7]) == "channels";
+    const juce::String saveAs = argc > 9 ? argv[9] : "";
 
     if (sizeLimit > 0)
     {
@@ -87,13 +90,18 @@ int main(int argc, char* argv[])
             const auto began = juce::Time::getMillisecondCounterHiRes();
             juce::int64 played = 0, lastSaid = 0;
             bool changed = false;
+            int channelsNow = channels;
             while (played < total)
             {
                 if (!changed && changeAt > 0 && played >= (juce::int64)(changeAt * rate))
                 {
                     changed = true;
                     say("changed " + juce::String(played));
-                    recorder.setSampleRate(changedRate); // what the processor's prepare does
+                    // What the processor's prepare does.
+                    if (changeChannels)
+                        recorder.setNumChannels(channelsNow = 3 - channels);
+                    else
+                        recorder.setSampleRate(changedRate);
                 }
                 for (int i = 0; i < blockFrames; ++i)
                 {
@@ -105,7 +113,7 @@ int main(int argc, char* argv[])
                                     recordingtest::amplitude * (float)std::sin(juce::MathConstants<double>::twoPi *
                                                                                recordingtest::rightHz * t));
                 }
-                recorder.write(block.getArrayOfReadPointers(), 2, blockFrames);
+                recorder.write(block.getArrayOfReadPointers(), channelsNow, blockFrames);
                 played += blockFrames;
                 if (played - lastSaid >= (juce::int64)(rate / 4))
                 {
