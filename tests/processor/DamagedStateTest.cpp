@@ -84,6 +84,30 @@ double playedLevelDb(juce::AudioProcessor& p)
     return 10.0 * std::log10(sum / length + 1.0e-30);
 }
 
+// Restores `bytes` into the processor under a watchdog that ends the program past `limit`.
+template <class Limit>
+void restoreWatched(juce::AudioProcessor& processor, const juce::MemoryBlock& bytes, Limit limit,
+                    const std::string& what)
+{
+    const Watchdog watchdog(limit, "restoring " + what);
+    processor.setStateInformation(bytes.getData(), (int)bytes.getSize());
+}
+
+// The project the processor saves now.
+std::unique_ptr<juce::XmlElement> savedProject(juce::AudioProcessor& processor)
+{
+    juce::MemoryBlock bytes;
+    processor.getStateInformation(bytes);
+    return juce::AudioProcessor::getXmlFromBinary(bytes.getData(), (int)bytes.getSize());
+}
+
+// The gate threshold's value in dB.
+float gateThresholdDb(juce::AudioProcessor& processor)
+{
+    auto& threshold = parameter(processor, tonedial::ids::gateThreshold);
+    return threshold.convertFrom0to1(threshold.getValue());
+}
+
 juce::MemoryBlock binaryOf(const juce::XmlElement& xml)
 {
     juce::MemoryBlock block;
@@ -276,17 +300,11 @@ TEST_P(DamagedModuleState, EveryRestoreReturnsAndTheRestOfTheProjectComesBack)
             // Each case starts from other values, so that what comes back is seen to come back.
             parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
             ASSERT_GE(changeEveryModule(*processor), 3) << what;
-            {
-                const Watchdog watchdog(restoreLimit, "restoring " + what);
-                processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
-            }
-            auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
-            EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+            restoreWatched(*processor, bytes, restoreLimit, what);
+            EXPECT_NEAR(gateThresholdDb(*processor), savedThresholdDb, 0.01) << what;
 
             // The modules that were not damaged carry their saved states.
-            juce::MemoryBlock after;
-            processor->getStateInformation(after);
-            const auto restored = juce::AudioProcessor::getXmlFromBinary(after.getData(), (int)after.getSize());
+            const auto restored = savedProject(*processor);
             ASSERT_NE(restored, nullptr) << what;
             const auto* graph = restored->getChildByName("FILTERGRAPH");
             for (int i = 0; i < graph->getNumChildElements() && i < filters + 64; ++i)
@@ -303,10 +321,7 @@ TEST_P(DamagedModuleState, EveryRestoreReturnsAndTheRestOfTheProjectComesBack)
             EXPECT_NEAR(playedDb, usualDb, levelToleranceDb) << what;
 
             // Back to the saved project, and to silent delay lines, for the next case.
-            {
-                const Watchdog watchdog(restoreLimit, "restoring the saved project after " + what);
-                processor->setStateInformation(saved.getData(), (int)saved.getSize());
-            }
+            restoreWatched(*processor, saved, restoreLimit, "the saved project after " + what);
             dynamic_cast<TonedialProcessorBase&>(*processor).getGraph().graph.reset();
         }
     }
@@ -330,13 +345,8 @@ TEST_P(DamagedModuleState, ADamagedModuleStateLeavesThatModuleAsItWas)
             juce::XmlElement damagedProject(*project);
             setStateText(*damagedProject.getChildByName("FILTERGRAPH")->getChildElement(index), text);
             const auto bytes = binaryOf(damagedProject);
-            {
-                const Watchdog watchdog(restoreLimit, std::string(product.name) + ": restoring \"" + text + "\"");
-                processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
-            }
-            juce::MemoryBlock after;
-            processor->getStateInformation(after);
-            const auto restored = juce::AudioProcessor::getXmlFromBinary(after.getData(), (int)after.getSize());
+            restoreWatched(*processor, bytes, restoreLimit, std::string(product.name) + ": \"" + text + "\"");
+            const auto restored = savedProject(*processor);
             EXPECT_EQ(decodedState(*restored->getChildByName("FILTERGRAPH")->getChildElement(index)),
                       decodedState(*filter))
                 << product.name << ", module " << index << ", state text \"" << text << "\"";
@@ -406,16 +416,10 @@ TEST_P(DamagedModuleState, RepeatedAndUnmatchedModulesRestoreQuickly)
                               " beside the one of node " + std::to_string(uidOf(*filter));
 
             parameter(*processor, tonedial::ids::gateThreshold).setValueNotifyingHost(0.9f);
-            {
-                const Watchdog watchdog(quickLimit, "restoring " + what);
-                processor->setStateInformation(bytes.getData(), (int)bytes.getSize());
-            }
-            auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
-            EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+            restoreWatched(*processor, bytes, quickLimit, what);
+            EXPECT_NEAR(gateThresholdDb(*processor), savedThresholdDb, 0.01) << what;
 
-            juce::MemoryBlock after;
-            processor->getStateInformation(after);
-            const auto restored = juce::AudioProcessor::getXmlFromBinary(after.getData(), (int)after.getSize());
+            const auto restored = savedProject(*processor);
             ASSERT_NE(restored, nullptr) << what;
             int filters = 0;
             for (auto* restoredFilter : restored->getChildByName("FILTERGRAPH")->getChildWithTagNameIterator("FILTER"))
@@ -477,8 +481,7 @@ TEST_P(DamagedModuleState, ADamagedParameterValueFallsBackToItsDefault)
             EXPECT_NEAR(target->getValue(), target->getDefaultValue(), 1.0e-3) << what;
             if (id != tonedial::ids::gateThreshold.getParamID())
             {
-                auto& threshold = parameter(*processor, tonedial::ids::gateThreshold);
-                EXPECT_NEAR(threshold.convertFrom0to1(threshold.getValue()), savedThresholdDb, 0.01) << what;
+                EXPECT_NEAR(gateThresholdDb(*processor), savedThresholdDb, 0.01) << what;
             }
             EXPECT_NEAR(playedLevelDb(*processor), usualDb, levelToleranceDb) << what;
 
