@@ -32,6 +32,21 @@ juce::AudioParameterBool& addFlip(juce::AudioProcessor& owner)
     return reference;
 }
 
+// The generic editor with a look of its own: a look-and-feel is a GUI object, so it is made with the
+// editor on the message thread, never with the processor, which a host may build on any thread.
+class GainerGenericEditor : public juce::GenericAudioProcessorEditor
+{
+public:
+    explicit GainerGenericEditor(juce::AudioProcessor& owner) : juce::GenericAudioProcessorEditor(owner)
+    {
+        setLookAndFeel(&look);
+    }
+    ~GainerGenericEditor() override { setLookAndFeel(nullptr); }
+
+private:
+    juce::LookAndFeel_V4 look;
+};
+
 float defaultOf(const juce::AudioParameterFloat& parameter) noexcept
 {
     return parameter.convertFrom0to1(static_cast<const juce::AudioProcessorParameter&>(parameter).getDefaultValue());
@@ -72,9 +87,7 @@ void GainerProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiB
 
 juce::AudioProcessorEditor* GainerProcessor::createEditor()
 {
-    auto* editor = new juce::GenericAudioProcessorEditor(*this);
-    editor->setLookAndFeel(&editorLook);
-    return editor;
+    return new GainerGenericEditor(*this);
 }
 
 void GainerProcessor::getStateInformation(juce::MemoryBlock& destination)

@@ -42,7 +42,6 @@ public:
 private:
     juce::AudioParameterFloat& gainDb;
     juce::AudioParameterBool& flipPolarity;
-    juce::LookAndFeel_V4 editorLook;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GainerProcessor)
 };
