@@ -238,10 +238,11 @@ void CabMenu::refreshCustomIrList()
         return;
     customIrLabel = file.getParentDirectory().getFullPathName();
     customIrFiles.clear();
-    // ".wav" in any letter case, also where file names are case-sensitive.
-    for (const auto& entry :
-         juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*", juce::File::findFiles))
-        if (entry.getFile().getFileExtension().equalsIgnoreCase(".wav"))
+    // "*.wav" matches as the system compares file names: ignoring case only where names ignore it, so
+    // "Room.WAV" is listed on Windows and macOS but is another file's name on Linux.
+    for (const auto& entry : juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*.wav",
+                                                           juce::File::findFiles, juce::File::FollowSymlinks::yes))
+        if (entry.getFile().existsAsFile())
             customIrFiles.add(entry.getFile().getFileName());
     customIrFiles.sort(true);
 }

@@ -56,7 +56,10 @@ void CabMenuButton::paint(juce::Graphics& g)
 {
     const int index = imageIndex();
     if (index >= images.size())
+    {
+        juce::Logger::writeToLog("CabMenuButton::paint: imgIndex out of bounds");
         return;
+    }
     if (auto* picture = images[index])
         picture->drawWithin(g, getFloatBounds(), juce::RectanglePlacement::stretchToFit, 1.0f);
 }
@@ -113,6 +116,7 @@ CabIRDropDownMenu::CabIRDropDownMenu(const tonedial::ProductInfo& product, int c
       customCabButton(product, "Load IR...", "CAB_IR_menu_svg", "CAB_IR_menu_hover_svg", true, false, 0.3f),
       numCabs(cabs)
 {
+    juce::Logger::writeToLog("CabIRDropDownMenu constructor");
     const UnidialComponentNames common;
     cab1Button = std::make_unique<CabIrMenuTextButton>(product, common.cab1.name, "CAB_1_menu_svg",
                                                        "CAB_1_hover_menu_svg", true, false, 0.3f);

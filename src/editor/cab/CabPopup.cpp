@@ -249,8 +249,9 @@ void VantorMicSelectorCombobox::showPopup()
     look.popupScale = MicSelectorLookAndFeel::listWidthFor(W) / (0.37f * W);
     list = std::make_unique<CabListWindow>(*this);
     list->build(*getRootMenu());
+    // In front of the face as it stands now; a message raised later (a refused file) comes in front of
+    // the list in turn, so the user sees it while the list stays open.
     host()->addAndMakeVisible(*list);
-    list->setAlwaysOnTop(true);
     placeList();
     list->toFront(false);
     if (auto* entry = list->entryOfCurrentChoice())
@@ -321,9 +322,8 @@ void VantorMicSelectorCombobox::openFiles(const juce::PopupMenu& menu, juce::Com
         const int x = toLeft ? listArea.getX() + border - files->getWidth() : listArea.getRight() - border;
         const int y = juce::jlimit(4, std::max(4, H - 4 - files->getHeight()), entryTop - border);
         files->setTopLeftPosition(juce::jmax(0, x), y);
-        parent->addAndMakeVisible(*files);
-        files->setAlwaysOnTop(true);
-        files->toFront(false);
+        // Just in front of the list, and behind whatever has come in front of the list since it opened.
+        parent->addAndMakeVisible(*files, parent->getIndexOfChildComponent(list.get()) + 1);
         if (auto* current = files->currentItem())
             if (!focusFirst)
                 files->getViewport().setViewPosition(
@@ -396,7 +396,9 @@ std::unique_ptr<juce::AccessibilityHandler> VantorMicSelectorCombobox::createAcc
 
 CabListWindow::CabListWindow(VantorMicSelectorCombobox& combo) : juce::Component("menu"), owner(combo)
 {
-    setTitle("Cab Menu");
+    // Its own name: "Cab Menu" is the box that opens it.
+    setTitle("Cab choices");
+    setDescription("Cabinets, no cab and custom impulse responses");
     setFocusContainerType(juce::Component::FocusContainerType::keyboardFocusContainer);
     setComponentEffect(&RoundedCornersImageEffectFilter::instance());
     addMouseListener(this, true);
@@ -432,8 +434,7 @@ void CabListWindow::build(const juce::PopupMenu& root)
         }
         else if (item.isSectionHeader)
         {
-            const float fontHeight = std::min(owner.getLook().popupFontHeight, static_cast<float>(standard) / 1.3f);
-            h = std::max(1, static_cast<int>(fontHeight * 0.1f));
+            h = std::max(1, static_cast<int>(owner.getLook().itemFontHeight(standard) * 0.1f));
             w = 0;
             c = ownRows.add(std::make_unique<SeparatorBar>());
         }
@@ -515,6 +516,11 @@ bool CabListWindow::keyPressed(const juce::KeyPress& key)
             return true;
         }
     return false;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CabListWindow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::popupMenu);
 }
 
 void CabListWindow::mouseEnter(const juce::MouseEvent& e)
@@ -608,6 +614,11 @@ void CabFilesWindow::resized()
 void CabFilesWindow::paint(juce::Graphics& g)
 {
     g.fillAll(getSharedTonedialColors()->cabPanel);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> CabFilesWindow::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::popupMenu);
 }
 
 bool CabFilesWindow::keyPressed(const juce::KeyPress& key)

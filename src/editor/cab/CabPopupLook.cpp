@@ -63,12 +63,15 @@ float MicSelectorLookAndFeel::listWidthFor(float editorWidth)
     return 300.0f > 0.9f * editorWidth ? 0.9f * editorWidth : std::max(0.37f * editorWidth, 300.0f);
 }
 
+float MicSelectorLookAndFeel::itemFontHeight(int standardHeight) const
+{
+    const float cap = static_cast<float>(standardHeight) / 1.3f;
+    return standardHeight > 0 && popupFontHeight > cap ? cap : popupFontHeight;
+}
+
 int MicSelectorLookAndFeel::itemHeight(int standardHeight) const
 {
-    float fontHeight = popupFontHeight;
-    if (standardHeight > 0 && fontHeight > static_cast<float>(standardHeight) / 1.3f)
-        fontHeight = static_cast<float>(standardHeight) / 1.3f;
-    const float h = standardHeight > 0 ? static_cast<float>(standardHeight) : fontHeight * 1.3f;
+    const float h = standardHeight > 0 ? static_cast<float>(standardHeight) : itemFontHeight(standardHeight) * 1.3f;
     return juce::roundToInt(h * popupScale);
 }
 
@@ -79,7 +82,7 @@ int MicSelectorLookAndFeel::itemWidth(const juce::String& text, int standardHeig
         text.length() > 30 ? text.substring(0, 14) + "..." + text.substring(text.length() - 14) : text;
     const int height = itemHeight(standardHeight);
     return static_cast<int>(2.0f * static_cast<float>(height) +
-                            font.withHeight(popupFontHeight).getStringWidthFloat(measured) * 1.5f);
+                            font.withHeight(itemFontHeight(standardHeight)).getStringWidthFloat(measured) * 1.5f);
 }
 
 void MicSelectorLookAndFeel::drawItem(juce::Graphics& g, juce::Rectangle<int> area, bool highlighted, bool ticked,

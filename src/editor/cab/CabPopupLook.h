@@ -42,6 +42,9 @@ struct MicSelectorLookAndFeel : juce::LookAndFeel_V4
 
     // The list's width for an editor `editorWidth` wide: 0.37 of it, at least 300, at most 0.9 of it.
     static float listWidthFor(float editorWidth);
+    // The font height a plain item is measured in: the popup font's, at most 1/1.3 of the standard item
+    // height (0: none, no cap).
+    float itemFontHeight(int standardHeight) const;
     // The height of a plain item for the standard item height (0: none) and the text's ideal width.
     int itemHeight(int standardHeight) const;
     int itemWidth(const juce::String& text, int standardHeight, const juce::Font& font) const;
