@@ -75,3 +75,35 @@ TEST_F(EditorFixture, NoCabDimsTheLogoAndTheCabButtonShowsEachChoice)
     EXPECT_TRUE(menu.cabDropDownMenu.cab2Button->getToggleState());
     EXPECT_FALSE(menu.cabDropDownMenu.noCabButton.getToggleState());
 }
+
+// A plain item of the list (a file, the folder) for the standard height S: its font is the popup
+// font (12) but at most S / 1.3, its height round(S × scale) (the font's 1.3 times without S), its
+// width int(2 × height + 1.5 × the text's width in that font), a text past 30 characters measured
+// as its first 14, "..." and its last 14.
+TEST(CabMenuParts, APlainItemIsMeasuredInItsCappedFont)
+{
+    MicSelectorLookAndFeel look;
+    const juce::Font font(20.0f);
+    const juce::String shortName = "Room 57.wav", longName = "Greyhall 4x12 Closed Dyn57 Cap Edge 2in.wav";
+    const juce::String longMeasured = longName.substring(0, 14) + "..." + longName.substring(longName.length() - 14);
+    struct Case
+    {
+        int standard;
+        float scale, fontHeight;
+        int height;
+    };
+    // 12 × 1.3 = 15.6; 13 × 300 / 259 = 15.06.
+    for (auto c : {Case{0, 1.0f, 12.0f, 16}, Case{10, 1.0f, 10.0f / 1.3f, 10}, Case{13, 300.0f / 259.0f, 10.0f, 15},
+                   Case{30, 1.0f, 12.0f, 30}})
+    {
+        SCOPED_TRACE(c.standard);
+        look.popupScale = c.scale;
+        const int height = c.height;
+        EXPECT_EQ(look.itemHeight(c.standard), height);
+        for (auto [text, measured] : {std::pair{shortName, shortName}, std::pair{longName, longMeasured}})
+            EXPECT_EQ(look.itemWidth(text, c.standard, font),
+                      static_cast<int>(2.0f * static_cast<float>(height) +
+                                       font.withHeight(c.fontHeight).getStringWidthFloat(measured) * 1.5f))
+                << text;
+    }
+}

@@ -239,11 +239,13 @@ void CabMenu::refreshCustomIrList()
     customIrLabel = file.getParentDirectory().getFullPathName();
     customIrFiles.clear();
     // "*.wav" matches as the system compares file names: ignoring case only where names ignore it, so
-    // "Room.WAV" is listed on Windows and macOS but is another file's name on Linux.
-    for (const auto& entry : juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*.wav",
-                                                           juce::File::findFiles, juce::File::FollowSymlinks::yes))
-        if (entry.getFile().existsAsFile())
-            customIrFiles.add(entry.getFile().getFileName());
+    // "Room.WAV" is listed on Windows and macOS but is another file's name on Linux. The match is made
+    // here: the directory reader's own pattern match ignores case everywhere.
+    for (const auto& entry : juce::RangedDirectoryIterator(file.getParentDirectory(), false, "*", juce::File::findFiles,
+                                                           juce::File::FollowSymlinks::yes))
+        if (const auto name = entry.getFile().getFileName();
+            name.matchesWildcard("*.wav", !juce::File::areFileNamesCaseSensitive()) && entry.getFile().existsAsFile())
+            customIrFiles.add(name);
     customIrFiles.sort(true);
 }
 

@@ -37,12 +37,14 @@ public:
         : juce::Button(folderName), owner(combo), files(menu)
     {
         setTitle(folderName);
-        setDescription("Impulse responses in this folder");
         setWantsKeyboardFocus(true);
         bool any = false;
         for (juce::PopupMenu::MenuItemIterator it(files, false); it.next();)
             any = any || it.getItem().itemID != 0;
+        // A folder that lists no impulse response opens nothing, and looks and reads so.
+        setDescription(any ? "Impulse responses in this folder" : "No impulse responses in this folder");
         setEnabled(any);
+        setAlpha(any ? 1.0f : 0.5f);
         onClick = [this] { owner.openFiles(files, *this, true); };
     }
     void mouseEnter(const juce::MouseEvent& e) override
