@@ -120,6 +120,52 @@ struct CabMenuWindow : ::testing::Test
         auto* c = juce::Component::getCurrentlyFocusedComponent();
         return c == nullptr ? juce::String("(none)") : c->getTitle().isNotEmpty() ? c->getTitle() : c->getName();
     }
+    // What a screen reader names the focused entry.
+    juce::String heard()
+    {
+        auto* c = juce::Component::getCurrentlyFocusedComponent();
+        auto* h = c != nullptr ? c->getAccessibilityHandler() : nullptr;
+        return h == nullptr ? juce::String("(none)") : h->getTitle();
+    }
+    // The entries the down arrow goes round from the current one, once.
+    juce::StringArray focusRing()
+    {
+        juce::StringArray ring{heard()};
+        for (int i = 0; i < 16; ++i)
+        {
+            key(juce::KeyPress::downKey);
+            if (heard() == ring[0])
+                break;
+            ring.add(heard());
+        }
+        return ring;
+    }
+    // The message is in front of the list's windows: where it lies over them, a press meets it.
+    void expectMessageInFront(const juce::String& text)
+    {
+        auto& message = editor->getMessagePopup();
+        ASSERT_TRUE(message.isShowing());
+        EXPECT_EQ(message.getMessage(), text);
+        const auto meets = [&](juce::Point<int> p)
+        {
+            auto* hit = editor->getComponentAt(p);
+            return hit == &message || message.isParentOf(hit);
+        };
+        EXPECT_TRUE(meets(message.getBounds().getCentre()));
+        for (juce::Component* w :
+             std::initializer_list<juce::Component*>{box().getListWindow(), box().getFilesWindow()})
+        {
+            if (w == nullptr)
+                continue;
+            EXPECT_GT(editor->getIndexOfChildComponent(&message), editor->getIndexOfChildComponent(w));
+            if (const auto overlap = message.getBounds().getIntersection(w->getBounds()); !overlap.isEmpty())
+            {
+                EXPECT_TRUE(meets(overlap.getCentre())) << w->getTitle();
+            }
+        }
+    }
+    juce::String playing() { return juce::File(processor.getCustomIRPath()).getFileName(); }
+
     // Down until the focus is on `title` (at most `limit` steps).
     bool walkTo(const juce::String& title, int limit = 12)
     {
@@ -190,6 +236,14 @@ TEST_F(CabMenuWindow, AScreenReaderHearsAndPressesTheFiveEntries)
         EXPECT_EQ(menu().cabMenuButton.choice, entry.choice);
     }
     press(find("Cab Menu"));
+    int namedCabMenu = 0;
+    for (auto* h : tree())
+        namedCabMenu += h->getTitle() == "Cab Menu" ? 1 : 0;
+    EXPECT_EQ(namedCabMenu, 1) << "the open list is not heard as a second \"Cab Menu\"";
+    auto* list = find("Cab choices");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getRole(), juce::AccessibilityRole::popupMenu);
+    EXPECT_EQ(&list->getComponent(), box().getListWindow());
     auto* load = find("Load Custom IR");
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->getDescription(), "Load a custom cab ir");
@@ -365,23 +419,146 @@ TEST_F(CabMenuWindow, LongAndNonAsciiNamesAreHeardWholeAndShownApart)
         << "sorted ignoring case: the long names come first";
 }
 
-TEST_F(CabMenuWindow, AFolderThatVanishesWhileOpenRefusesWithItsMessage)
+// With no file to list (the project's file gone, or a folder whose only file's name is not "*.wav"
+// where names are case-sensitive) the cabinets, "Load IR..." and "No cab" are still reached and chosen
+// by the keyboard and the screen reader, and what cannot be chosen is not offered.
+TEST_F(CabMenuWindow, WithNoFileToListTheOtherEntriesStayReachable)
 {
-    makeFiles({"a.wav", "b.wav", "c.wav"});
-    open("b.wav");
-    openListByKeyboard();
-    ASSERT_TRUE(walkTo(folder.getFileName()));
-    key(juce::KeyPress::rightKey);
-    ASSERT_NE(box().getFilesWindow(), nullptr);
-    folder.deleteRecursively();
-    key(juce::KeyPress::downKey);
-    key(juce::KeyPress::returnKey);
-    EXPECT_EQ(juce::File(processor.getCustomIRPath()).getFileName(), "b.wav") << "what plays stays";
-    ASSERT_NE(box().getFilesWindow(), nullptr);
-    EXPECT_TRUE(box().getFilesWindow()->getItem(1).getToggleState()) << "the list still ticks what plays";
-    editor->timerCallback();
-    EXPECT_EQ(editor->getMessagePopup().getMessage(), "Unable to load external IR: c.wav");
-    // Previous and next in the row refuse the same way, and the menu still closes.
-    key(juce::KeyPress::escapeKey);
-    EXPECT_FALSE(box().isListOpen());
+    struct Case
+    {
+        const char* name;
+        const char* file;
+        bool removed;
+        juce::StringArray ring;
+        bool folderShown;
+    };
+    const juce::StringArray cabinets{"Modern Cab", "Vintage Cab", "Lead Cab", "Load Custom IR"};
+    std::vector<Case> cases{{"its file gone", "only.wav", true, cabinets, false}};
+    cases.back().ring.add("No Cab");
+    if (juce::File::areFileNamesCaseSensitive())
+    {
+        cases.push_back({"a folder of no \"*.wav\"", "Room.WAV", false, cabinets, true});
+        cases.back().ring.addArray(juce::StringArray{"Room.WAV", "Previous", "Next", "No Cab"});
+    }
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        editor.reset();
+        makeFiles({c.file});
+        ASSERT_TRUE(processor.setCustomIRPath(folder.getChildFile(c.file).getFullPathName()));
+        if (c.removed)
+            folder.getChildFile(c.file).deleteFile();
+        open();
+        openListByKeyboard();
+        ASSERT_TRUE(walkTo("Modern Cab"));
+        EXPECT_EQ(focusRing().joinIntoString(", "), c.ring.joinIntoString(", "));
+        auto* folderEntry = box().getListWindow()->getFolderEntry();
+        EXPECT_EQ(folderEntry != nullptr && folderEntry->isShowing(), c.folderShown);
+        if (folderEntry != nullptr)
+        {
+            EXPECT_FALSE(folderEntry->isEnabled()) << "a folder of nothing opens nothing";
+        }
+        if (c.ring.contains("Next"))
+        {
+            press(find("Next"));
+            EXPECT_EQ(playing(), c.file) << "nothing to step to";
+        }
+
+        ASSERT_TRUE(walkTo("No Cab"));
+        key(juce::KeyPress::returnKey);
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
+        EXPECT_FALSE(box().isListOpen());
+        press(find("Cab Menu"));
+        press(find("Modern Cab"));
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::cab1);
+        openListByKeyboard();
+        ASSERT_TRUE(walkTo("Load Custom IR"));
+        key(juce::KeyPress::returnKey);
+        EXPECT_FALSE(box().isListOpen()) << "the file chooser takes over";
+        EXPECT_TRUE(menu().cabDropDownMenu.customCabButton.getToggleState());
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::cab1) << "until a file is chosen";
+        folder.deleteRecursively();
+        folder.createDirectory();
+    }
+}
+
+// The folder changes while its files are open: they stay as listed (Part of the menu's rule: the list
+// is read again only at a restore or a load from another folder), each file shown is heard and can be
+// chosen, a file that has gone is refused with a message that comes in front of the open list, and the
+// list goes on working behind it.
+TEST_F(CabMenuWindow, AFolderThatChangesWhileOpenRefusesWhatHasGoneInFront)
+{
+    enum Change
+    {
+        filesAdded,
+        fileRemoved,
+        folderDeleted
+    };
+    for (auto change : {filesAdded, fileRemoved, folderDeleted})
+    {
+        SCOPED_TRACE(change);
+        window.reset();
+        editor.reset();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto names = numbered(60);
+        makeFiles(names);
+        open(names[30]);
+        openListByKeyboard();
+        ASSERT_TRUE(walkTo(folder.getFileName()));
+        key(juce::KeyPress::rightKey);
+        ASSERT_NE(box().getFilesWindow(), nullptr);
+        if (change == filesAdded)
+            makeFiles({"IR 0030a.wav", "000.wav"});
+        else if (change == fileRemoved)
+            folder.getChildFile(names[31]).deleteFile();
+        else
+            folder.deleteRecursively();
+
+        auto* files = box().getFilesWindow();
+        ASSERT_EQ(files->getNumItems(), names.size()) << "the files as listed";
+        for (int i : {29, 30, 31, 32})
+        {
+            int heardAt = -1;
+            for (auto* h : tree())
+                if (h->getTitle() == names[i] && files->isParentOf(&h->getComponent()))
+                    heardAt = h->getComponent().getParentComponent()->getIndexOfChildComponent(&h->getComponent());
+            EXPECT_EQ(heardAt, i) << names[i] << " is heard where it is shown";
+        }
+        key(juce::KeyPress::downKey);
+        for (int i : {31, 32})
+        {
+            EXPECT_EQ(heard(), names[i]);
+            const auto before = playing();
+            key(juce::KeyPress::returnKey);
+            editor->timerCallback();
+            ASSERT_TRUE(box().isListOpen()) << "the list stays open while files are tried";
+            ASSERT_NE(box().getFilesWindow(), nullptr);
+            const bool gone = !folder.getChildFile(names[i]).existsAsFile();
+            EXPECT_EQ(playing(), gone ? before : names[i]);
+            EXPECT_TRUE(files->getItem(names.indexOf(playing())).getToggleState()) << "the list ticks what plays";
+            if (gone)
+            {
+                expectMessageInFront("Unable to load external IR: " + names[i]);
+            }
+            key(juce::KeyPress::downKey);
+        }
+        if (change == folderDeleted)
+        {
+            press(find("Next"));
+            editor->timerCallback();
+            EXPECT_EQ(playing(), names[30]);
+            expectMessageInFront("Unable to load external IR: " + names[31]);
+        }
+        else if (change == filesAdded)
+        {
+            EXPECT_FALSE(editor->getMessagePopup().isVisible()) << editor->getMessagePopup().getMessage();
+        }
+        key(juce::KeyPress::escapeKey);
+        EXPECT_FALSE(box().isListOpen());
+        press(find("Cab Menu"));
+        press(find("No Cab"));
+        EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
+    }
 }

@@ -15,6 +15,9 @@ constexpr float logoAspect = 0.37055838f;
 
 CabMenuButton::CabMenuButton(const tonedial::ProductInfo& product) : FloatPrecisionComponent("Cab Menu Picture")
 {
+    // The box over the picture is what opens the menu and is heard as "Cab Menu"; the picture, which
+    // carries the same names, is not heard a second time.
+    setAccessible(false);
     for (auto* name : cabButtonPictures)
         images.add(getAssetDrawable(product, name).release());
 }
