@@ -1,9 +1,10 @@
 // Opens a product's editor in a desktop window, the way a host shows it, for a look and for screenshots.
 //   editor_viewer [product] [width] [display scale] [popup] [picture.png] [seconds] [setting=value ...]
 // product: kelvor (the default), qlx or ostrel. popup: none, menu, about, preferences, gate, tuner,
-// cab, cabfiles (with TONEDIAL_VIEWER_IR naming an impulse response), message, back (Kelvor). Settings, in the
-// parameters' own units: power=0|1, gain=0..10, pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4
-// (QLX), eleven=0|1, reverb=0..100, tone=Hz (a plucked string's partials played into the input, for the tuner to hear).
+// cab, cabfiles (with TONEDIAL_VIEWER_IR naming an impulse response), cabmessage (cabfiles with a
+// message in front), message, back (Kelvor). Settings, in the parameters' own units: power=0|1,
+// gain=0..10, pedal=0|1 (Kelvor's and QLX's pedal, Ostrel's channel), mode=1..4 (QLX), eleven=0|1,
+// reverb=0..100, tone=Hz (a plucked string's partials played into the input, for the tuner to hear).
 // With a picture name the window's contents are written to it (at device pixels) once the skin's
 // resampling has settled.
 #include "core/parameters/ParameterIds.h"
@@ -31,12 +32,15 @@ void openPopup(TonedialEditorBase& e, const juce::String& popup)
         e.openTuner();
     else if (popup == "cab")
         e.openCabMenu();
-    else if (popup == "cabfiles")
+    else if (popup == "cabfiles" || popup == "cabmessage")
     {
         e.openCabMenu();
         if (auto* list = e.getCabMenu().irComboBox.getListWindow())
             if (auto* folder = dynamic_cast<juce::Button*>(list->getFolderEntry()))
                 folder->triggerClick();
+        // A refused file's message over the open list.
+        if (popup == "cabmessage")
+            e.showMessage("Unable to load external IR: Greyhall 4x12 Closed Dyn57 pos1 000.wav");
     }
     else if (popup == "message")
         e.showMessage("Unable to load external IR: a rather long impulse response name.wav");
