@@ -483,10 +483,10 @@ TEST_F(CabMenuWindow, WithNoFileToListTheOtherEntriesStayReachable)
     }
 }
 
-// The folder changes while its files are open: they stay as listed (Part of the menu's rule: the list
-// is read again only at a restore or a load from another folder), each file shown is heard and can be
-// chosen, a file that has gone is refused with a message that comes in front of the open list, and the
-// list goes on working behind it.
+// The folder changes while its files are open: they stay as listed (the folder is read again only at a
+// restore or a load from another folder), each file shown is heard where it is shown and can be chosen,
+// a file that has gone is refused with a message that comes in front of the open list, and the list
+// goes on working behind it.
 TEST_F(CabMenuWindow, AFolderThatChangesWhileOpenRefusesWhatHasGoneInFront)
 {
     enum Change
