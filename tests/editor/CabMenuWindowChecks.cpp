@@ -167,11 +167,20 @@ struct CabMenuWindow : ::testing::Test
     juce::String playing() { return juce::File(processor.getCustomIRPath()).getFileName(); }
 
     // Down until the focus is on `title` (at most `limit` steps).
-    bool walkTo(const juce::String& title, int limit = 12)
+    // A loaded machine may move the focus a little after the key; each step waits for it to move.
+    ::testing::AssertionResult walkTo(const juce::String& title, int limit = 12)
     {
         for (int i = 0; i < limit && focusedTitle() != title; ++i)
+        {
+            const auto before = focusedTitle();
             key(juce::KeyPress::downKey);
-        return focusedTitle() == title;
+            for (int wait = 0; wait < 10 && focusedTitle() == before; ++wait)
+                pump(50);
+        }
+        if (focusedTitle() == title)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the focus stayed on \"" << focusedTitle() << "\", the list "
+                                             << (box().isListOpen() ? "open" : "closed");
     }
     void openListByKeyboard()
     {
@@ -276,7 +285,7 @@ TEST_F(CabMenuWindow, TheKeyboardReachesChoosesAndLeavesEveryEntry)
 
     key(juce::KeyPress::returnKey);
     EXPECT_EQ(focusedTitle(), "Lead Cab");
-    walkTo("No Cab");
+    ASSERT_TRUE(walkTo("No Cab"));
     key(juce::KeyPress::spaceKey);
     pump();
     EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
