@@ -13,6 +13,7 @@
 // restore all go through the parameters), the "GuiState" tree (meters, channel counts) and a few
 // message-thread calls (cabinet choice, custom impulse response). Message thread only.
 #include "editor/cab/CabMenu.h"
+#include "editor/face/BaseLookAndFeel.h"
 #include "editor/face/SkinWidgets.h"
 #include "editor/shell/TarnwellEditorBase.h"
 #include "ui/widgets/ParameterListener.h"
@@ -100,6 +101,7 @@ public:
     CabMenu& getCabMenu() noexcept { return cabMenu; }
     InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
     float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
+    BaseLookAndFeel& getBaseLookAndFeel() noexcept { return baseLookAndFeel; }
     void timerCallback() override;
 
 protected:
@@ -145,6 +147,9 @@ protected:
     juce::AudioProcessorValueTreeState& parameters;
     std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
     std::shared_ptr<TWFonts> fonts;
+    // The default look while the editor is open: it outlives every control that draws with it.
+    BaseLookAndFeel baseLookAndFeel;
+    std::unique_ptr<DefaultLookAndFeelClaim> defaultLook;
 
     SkinImage background;
     FadeablePowerSwitch powerSwitch;

@@ -16,7 +16,12 @@
 namespace
 {
 constexpr const char* windowTitle = "Tonedial Kelvor";
-constexpr int noticeStripHeight = 28;
+// While the input is muted the window's notice takes a band of 0.04 of the amp's height above it.
+int noticeHeightAbove(int ampHeight)
+{
+    return static_cast<int>(0.04f * static_cast<float>(ampHeight));
+}
+constexpr juce::uint32 noticeColour = 0xFF8A2A22;
 // jack_simple_client plays a 200-sample sine table, one step a sample: 240 Hz at 48 kHz, exactly periodic.
 constexpr int sinePeriod = 200;
 constexpr double sampleRate = 48000.0, sineHz = sampleRate / sinePeriod;
@@ -114,11 +119,20 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
         juce::Thread::sleep(settleMs);
     };
 
-    // First start: the input is muted, and the notice above the amp says so.
-    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeStripHeight);
+    // First start: the input is muted, and the notice above the amp says so; the amp starts right
+    // below it.
+    const int noticeHeight = noticeHeightAbove(editor().area.height);
+    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeHeight);
     shoot("01-first-start-muted");
+    {
+        const auto picture = juce::ImageFileFormat::loadFrom(shots.getChildFile("01-first-start-muted.png"));
+        ASSERT_TRUE(picture.isValid());
+        const int x = picture.getWidth() / 4;
+        EXPECT_EQ(picture.getPixelAt(x, noticeHeight - 1), juce::Colour(noticeColour)) << "the notice's last row";
+        EXPECT_NE(picture.getPixelAt(x, noticeHeight), juce::Colour(noticeColour)) << "the amp's first row";
+    }
     const auto strip = session.geometry(window);
-    click({strip.x + strip.width / 2, strip.y + noticeStripHeight / 2}, 600);
+    click({strip.x + strip.width / 2, strip.y + noticeHeight / 2}, 600);
     shoot("02-settings-input-output");
     // On a heavily loaded machine the window may take the first press before its page is laid out:
     // one more press, only if the first has not unmuted it within five seconds.
