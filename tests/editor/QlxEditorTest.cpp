@@ -116,10 +116,9 @@ TEST_F(QlxEditorFixture, TheReflectionLiesBehindEveryControlAndTheyTakeTheirClic
     EXPECT_EQ(children[0]->getName(), "Background");
     EXPECT_EQ(children[1], &e.getReflection());
     EXPECT_EQ(children[2], &e.getGoToElevenLamp());
-    for (juce::Component* control : {static_cast<juce::Component*>(&e.getPowerSwitch()),
-                                     static_cast<juce::Component*>(&e.getModeSwitch()),
-                                     static_cast<juce::Component*>(&e.getPedalSwitch()),
-                                     static_cast<juce::Component*>(&e.getMainKnob())})
+    for (juce::Component* control :
+         {static_cast<juce::Component*>(&e.getPowerSwitch()), static_cast<juce::Component*>(&e.getModeSwitch()),
+          static_cast<juce::Component*>(&e.getPedalSwitch()), static_cast<juce::Component*>(&e.getMainKnob())})
         EXPECT_GT(children.indexOf(control), children.indexOf(&e.getReflection())) << control->getName();
 
     setPlain(ids::power, 1.0f);

@@ -9,6 +9,9 @@
 // faces (QLX, Ostrel) take any width between their limits at the fixed aspect of their 2430 x 1733
 // design, and may hand in their own switches through factories and keep a lamp's proportions.
 //
+// While an editor is open its skin's look (BaseLookAndFeel.h) is the process's default look, so every
+// control without a look of its own draws in the skin's colours and fonts.
+//
 // Editor and processor meet through the parameter attachments (mouse, keys, automation and state
 // restore all go through the parameters), the "GuiState" tree (meters, channel counts) and a few
 // message-thread calls (cabinet choice, custom impulse response). Message thread only.
