@@ -1,6 +1,7 @@
 #include "editor/face/BaseLookAndFeel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {

@@ -11,8 +11,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 class BaseLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
