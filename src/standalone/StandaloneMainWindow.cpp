@@ -2,7 +2,6 @@
 
 namespace
 {
-constexpr int stripHeight = 28;
 constexpr int emptyAmpWidth = 1000, emptyAmpHeight = 716; // the amp face's proportions
 constexpr int noticeCheckMs = 500;
 constexpr juce::uint32 stripColour = 0xFF8A2A22, stripText = 0xFFF2F2F2, emptyAmpColour = 0xFF1B1B1D;
@@ -92,14 +91,23 @@ public:
 
     void resized() override
     {
-        const int top = strip.isVisible() ? stripHeight : 0;
-        strip.setBounds(0, 0, getWidth(), stripHeight);
+        const int top = stripTop();
+        strip.setBounds(0, 0, getWidth(), top);
         if (editor != nullptr)
             editor->setTopLeftPosition(0, top);
         fitToAmp();
     }
 
 private:
+    // The strip's band above the amp: the share of the amp's height that the editor itself keeps clear
+    // while the input is muted, so that both agree where the amp sits.
+    int stripTop() const
+    {
+        if (!strip.isVisible())
+            return 0;
+        return StandalonePluginHolder::mutedNoticeHeight(editor != nullptr ? editor->getHeight() : emptyAmpHeight);
+    }
+
     void componentMovedOrResized(juce::Component&, bool, bool wasResized) override
     {
         if (wasResized)
@@ -108,7 +116,7 @@ private:
 
     void fitToAmp()
     {
-        const int top = strip.isVisible() ? stripHeight : 0;
+        const int top = stripTop();
         const int width = editor != nullptr ? editor->getWidth() : emptyAmpWidth;
         const int height = (editor != nullptr ? editor->getHeight() : emptyAmpHeight) + top;
         if (getWidth() != width || getHeight() != height)

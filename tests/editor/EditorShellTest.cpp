@@ -152,20 +152,27 @@ TEST_F(EditorFixture, TheAboutWindowNamesTheProductAndItsRights)
               juce::String(juce::CharPointer_UTF8("\xc2\xa9 ")) + year + " Tarnwell Digital");
 }
 
-TEST(EditorLifetime, EditorsOpenAndCloseInAnyOrderWithoutTouchingTheDefaultLook)
+// Each open editor makes its skin's look the default; two open in one host close in either order, and
+// the default is always a look that is still alive: the other editor's, then the one from before.
+TEST(EditorLifetime, TheNewestOpenEditorsLookIsTheDefaultAndTheOneFromBeforeComesBack)
 {
-    auto& defaultLook = juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* const before = &juce::LookAndFeel::getDefaultLookAndFeel();
+    const auto defaultLook = [] { return &juce::LookAndFeel::getDefaultLookAndFeel(); };
     first::TonedialProcessor a, b;
-    std::unique_ptr<juce::AudioProcessorEditor> first(a.createEditor());
-    std::unique_ptr<juce::AudioProcessorEditor> second(b.createEditor());
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
-    first.reset();
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
-    const auto picture = second->createComponentSnapshot(second->getLocalBounds());
-    EXPECT_TRUE(picture.isValid());
-    second.reset();
-    std::unique_ptr<juce::AudioProcessorEditor> third(a.createEditor());
-    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
+    for (bool newestClosesFirst : {true, false})
+    {
+        std::unique_ptr<first::TonedialEditor> older(static_cast<first::TonedialEditor*>(a.createEditor()));
+        EXPECT_EQ(defaultLook(), &older->getBaseLookAndFeel());
+        std::unique_ptr<first::TonedialEditor> newer(static_cast<first::TonedialEditor*>(b.createEditor()));
+        EXPECT_EQ(defaultLook(), &newer->getBaseLookAndFeel());
+        auto& closing = newestClosesFirst ? newer : older;
+        auto& staying = newestClosesFirst ? older : newer;
+        closing.reset();
+        EXPECT_EQ(defaultLook(), &staying->getBaseLookAndFeel()) << newestClosesFirst;
+        EXPECT_TRUE(staying->createComponentSnapshot(staying->getLocalBounds()).isValid());
+        staying.reset();
+        EXPECT_EQ(defaultLook(), before) << newestClosesFirst;
+    }
 }
 
 TEST_F(EditorFixture, ControlsCarryNamesTipsAndAKeyboardOrder)

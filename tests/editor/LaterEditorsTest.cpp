@@ -171,28 +171,33 @@ TYPED_TEST(LaterEditors, TheFaceRendersItsSkinAtEverySize)
     }
 }
 
-TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderLeavingTheDefaultLookAlone)
+// While any editor is open the default look is the skin's look of an open one, never of a closed one;
+// after the last the look from before the first comes back.
+TEST(ProductEditors, AllThreeOpenAtOnceAndCloseInAnyOrderWithAnOpenOnesLookAsTheDefault)
 {
-    auto& defaultLook = juce::LookAndFeel::getDefaultLookAndFeel();
+    auto* const before = &juce::LookAndFeel::getDefaultLookAndFeel();
     first::TonedialProcessor kelvor;
     second::TonedialProcessor qlx;
     third::TonedialProcessor ostrel;
     std::array<juce::AudioProcessor*, 3> processors{&kelvor, &qlx, &ostrel};
     for (auto order : {std::array{0, 1, 2}, std::array{1, 2, 0}, std::array{2, 0, 1}, std::array{1, 0, 2}})
     {
-        std::array<std::unique_ptr<juce::AudioProcessorEditor>, 3> editors;
+        std::array<std::unique_ptr<TonedialEditorBase>, 3> editors;
         for (size_t i = 0; i < editors.size(); ++i)
-            editors[i].reset(processors[i]->createEditor());
-        EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
+            editors[i].reset(static_cast<TonedialEditorBase*>(processors[i]->createEditor()));
         for (int closing : order)
         {
             editors[(size_t)closing].reset();
+            bool anOpenOnesLook = false;
             for (auto& open : editors)
                 if (open != nullptr)
                 {
+                    anOpenOnesLook |= &juce::LookAndFeel::getDefaultLookAndFeel() == &open->getBaseLookAndFeel();
                     EXPECT_TRUE(open->createComponentSnapshot(open->getLocalBounds()).isValid());
                 }
-            EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), &defaultLook);
+            const bool allClosed = std::all_of(editors.begin(), editors.end(), [](auto& e) { return e == nullptr; });
+            EXPECT_TRUE(allClosed ? &juce::LookAndFeel::getDefaultLookAndFeel() == before : anOpenOnesLook)
+                << "after closing " << closing;
         }
     }
 }

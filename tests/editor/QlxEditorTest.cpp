@@ -102,8 +102,33 @@ TEST_F(QlxEditorFixture, ClicksOutsideASwitchButtonReachWhatLiesBelow)
     auto& eleven = e.getGoToElevenLamp();
     EXPECT_EQ(componentAt(pointIn(eleven, 0.5f, 0.05f)), &e.getMainKnob());
     EXPECT_EQ(componentAt(pointIn(eleven, 0.5f, 0.7f)), &eleven);
-    // The reflection lies over the panel and takes no click.
+    // The reflection lies on the panel and takes no click.
     EXPECT_EQ(componentAt(pointIn(e.getReflection(), 0.1f, 0.1f)), &e);
+}
+
+// From the back: the background, the reflection, the hidden 11, then every control; a click on the
+// power button, where the reflection lies around and under it, reaches the button.
+TEST_F(QlxEditorFixture, TheReflectionLiesBehindEveryControlAndTheyTakeTheirClicks)
+{
+    auto& e = editor();
+    const auto& children = e.getChildren();
+    ASSERT_GE(children.size(), 3);
+    EXPECT_EQ(children[0]->getName(), "Background");
+    EXPECT_EQ(children[1], &e.getReflection());
+    EXPECT_EQ(children[2], &e.getGoToElevenLamp());
+    for (juce::Component* control :
+         {static_cast<juce::Component*>(&e.getPowerSwitch()), static_cast<juce::Component*>(&e.getModeSwitch()),
+          static_cast<juce::Component*>(&e.getPedalSwitch()), static_cast<juce::Component*>(&e.getMainKnob())})
+        EXPECT_GT(children.indexOf(control), children.indexOf(&e.getReflection())) << control->getName();
+
+    setPlain(ids::power, 1.0f);
+    auto& power = e.getPowerSwitch();
+    const auto centre = pointIn(power, 0.5f, 0.5f);
+    ASSERT_TRUE(e.getReflection().getBounds().toFloat().contains(centre));
+    auto* hit = componentAt(centre);
+    ASSERT_EQ(hit, &power);
+    EditorFixture::click(*hit, hit->getLocalPoint(&e, centre));
+    EXPECT_EQ(plain(ids::power), 0.0f) << "the click switched the power off";
 }
 
 TEST_F(QlxEditorFixture, ThePowerButtonsLightAndItsReflectionFadeInTogetherAndGoAtOnce)

@@ -22,6 +22,23 @@ struct TonedialColors
     const juce::Colour cabButtonDisabled{105, 105, 105};
     const juce::Colour cabItemText{230, 230, 230};
     const juce::Colour notificationDot{248, 13, 27};
+
+    // The skin's default look (BaseLookAndFeel.h), drawn wherever a control has no look of its own.
+    const juce::Colour lookBackground{18, 18, 18};     // windows, lists, combo boxes
+    const juce::Colour lookHighlight{25, 25, 25};      // highlighted or ticked menu items, an open or hovered combo box
+    const juce::Colour lookMenuBackground{39, 40, 43}; // menus and their items
+    const juce::Colour lookText{200, 200, 200};        // labels, lists, combo boxes, tick boxes, menu items
+    const juce::Colour lookTextDisabled{150, 150, 150};
+    const juce::Colour lookScrollBarThumb{65, 65, 65};
+    const juce::Colour lookButtonPressed{100, 100, 100};
+    const juce::Colour lookButtonHover{80, 80, 80};
+    const juce::Colour lookButton{65, 65, 65};
+    const juce::Colour lookButtonText{204, 204, 204};
+    const juce::Colour lookTogglePressed{70, 70, 70}; // the three toggle fills are drawn at alpha 0.4
+    const juce::Colour lookToggleHover{50, 50, 50};
+    const juce::Colour lookToggle{40, 40, 40};
+    const juce::Colour lookMeterSegmentOff{20, 20, 20};
+    const juce::Colour lookMeterSegmentOn{162, 45, 40};
 };
 
 std::shared_ptr<TonedialColors> getSharedTonedialColors();

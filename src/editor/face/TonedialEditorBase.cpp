@@ -26,6 +26,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       config(std::move(cfg)),
       parameters(p.getParameterState()),
       fonts(getSharedTWFonts(product)),
+      baseLookAndFeel(product),
       background("Background", skin::decodeAsset(product, config.backgroundAsset)),
       powerSwitch(skin::decodeAsset(product, config.powerOnAsset), skin::decodeAsset(product, config.powerOffAsset),
                   skin::decodeAsset(product, config.powerOnUnlitAsset)),
@@ -53,6 +54,11 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
         supportedSizes.removeAllInstancesOf({1782, 1276});
     }
     aspect = static_cast<float>(config.designHeight) / static_cast<float>(designWidth);
+    // Kelvor's face also gives the look it finds a black window background; the later faces leave it.
+    if (!config.freeSizing)
+        juce::LookAndFeel::getDefaultLookAndFeel().setColour(juce::ResizableWindow::backgroundColourId,
+                                                             juce::Colours::black);
+    defaultLook = std::make_unique<DefaultLookAndFeelClaim>(baseLookAndFeel);
     // The amp face dims a little more than the shell's default behind its popups.
     getVeil().setAlpha(veilAlpha);
     getVeil().repaint();
@@ -187,10 +193,12 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
 
 TonedialEditorBase::~TonedialEditorBase()
 {
-    stopTimer();
     removeComponentListener(this);
     removeMouseListener(this);
     guiState.removeListener(this);
+    stopTimer();
+    // Another open editor's look, or the one from before the first editor, becomes the default again.
+    defaultLook.reset();
 }
 
 void TonedialEditorBase::resized()

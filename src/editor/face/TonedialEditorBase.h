@@ -9,10 +9,14 @@
 // faces (QLX, Ostrel) take any width between their limits at the fixed aspect of their 2430 x 1733
 // design, and may hand in their own switches through factories and keep a lamp's proportions.
 //
+// While an editor is open its skin's look (BaseLookAndFeel.h) is the process's default look, so every
+// control without a look of its own draws in the skin's colours and fonts.
+//
 // Editor and processor meet through the parameter attachments (mouse, keys, automation and state
 // restore all go through the parameters), the "GuiState" tree (meters, channel counts) and a few
 // message-thread calls (cabinet choice, custom impulse response). Message thread only.
 #include "editor/cab/CabMenu.h"
+#include "editor/face/BaseLookAndFeel.h"
 #include "editor/face/SkinWidgets.h"
 #include "editor/shell/TarnwellEditorBase.h"
 #include "ui/widgets/ParameterListener.h"
@@ -100,6 +104,7 @@ public:
     CabMenu& getCabMenu() noexcept { return cabMenu; }
     InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
     float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
+    BaseLookAndFeel& getBaseLookAndFeel() noexcept { return baseLookAndFeel; }
     void timerCallback() override;
 
 protected:
@@ -145,6 +150,9 @@ protected:
     juce::AudioProcessorValueTreeState& parameters;
     std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
     std::shared_ptr<TWFonts> fonts;
+    // The default look while the editor is open: it outlives every control that draws with it.
+    BaseLookAndFeel baseLookAndFeel;
+    std::unique_ptr<DefaultLookAndFeelClaim> defaultLook;
 
     SkinImage background;
     FadeablePowerSwitch powerSwitch;

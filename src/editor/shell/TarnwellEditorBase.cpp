@@ -351,10 +351,21 @@ void TarnwellEditorBase::resized()
         const juce::ScopedValueSetter<bool> once(fitting, true);
         setSize(size.x, size.y);
     }
+    if (isStandalone)
+        keepBelowMutedInputNotice();
     layoutMainComponents();
     placeShellParts();
     if (isStandalone)
         placeStandaloneTools();
+}
+
+void TarnwellEditorBase::keepBelowMutedInputNotice()
+{
+    auto* holder = connectedHolder != nullptr ? connectedHolder : findStandalonePluginHolder();
+    if (holder == nullptr || !static_cast<bool>(holder->getMuteInputValue().getValue()))
+        return;
+    if (const int top = StandalonePluginHolder::mutedNoticeHeight(getHeight()); getY() != top)
+        setTopLeftPosition(getX(), top);
 }
 
 void TarnwellEditorBase::placeShellParts()

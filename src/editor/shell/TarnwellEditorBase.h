@@ -7,7 +7,9 @@
 //
 // In the standalone application it also carries the recorder's and the metronome's buttons in the tool
 // row with their popups, and "Settings" opens the tabbed settings window (audio device and settings
-// page) in place of the preferences window. In a plug-in none of these is added or reachable.
+// page) in place of the preferences window; while the input is muted the editor keeps 0.04 of its
+// height clear above itself for the application's notice. In a plug-in none of these is added or
+// reachable.
 //
 // The amp face derives from it, fills supportedSizes and aspect, and implements the hooks
 // (layoutMainComponents, getToolbarY, closeOwnPopups, setNotificationDotsVisible, displayScaleChanged).
@@ -140,6 +142,8 @@ protected:
 
 private:
     void placeShellParts();
+    // Standalone, with the input muted: the editor sits below the application's notice.
+    void keepBelowMutedInputNotice();
     void placeBurgerMenu();
     float popupWidthFor(float shareOfWidth) const;
     void placeAboutWindow();

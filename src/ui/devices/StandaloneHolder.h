@@ -18,6 +18,14 @@ struct ChannelConfiguration
 class StandalonePluginHolder
 {
 public:
+    // While the input is muted the application's window shows its notice above the editor, in a band
+    // of this share of the editor's height; the editor keeps itself below it.
+    static constexpr float mutedNoticeShareOfEditor = 0.04f;
+    static int mutedNoticeHeight(int editorHeight)
+    {
+        return static_cast<int>(mutedNoticeShareOfEditor * static_cast<float>(editorHeight));
+    }
+
     virtual ~StandalonePluginHolder() = default;
 
     virtual juce::AudioDeviceManager& getDeviceManager() = 0;

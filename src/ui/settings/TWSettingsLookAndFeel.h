@@ -1,8 +1,8 @@
 #pragma once
 // The dark, flat look of the settings page and the standalone device pages: text and toggle buttons,
 // tick boxes, combo boxes and their menus, labels, list boxes, scroll bars and the input level meter.
-// A page owns one and gives it to itself with setLookAndFeel; the process's default look is never
-// touched. Text buttons and toggle buttons show their component name, not their button text, and a
+// A page owns one and gives it to itself with setLookAndFeel; it never becomes the process's default
+// look. Text buttons and toggle buttons show their component name, not their button text, and a
 // toggle button looks the same on and off. Message thread only.
 #include "core/product/ProductInfo.h"
 #include "ui/style/TWColors.h"

@@ -21,6 +21,7 @@ public:
     BackPanelComponent& getBackPanel() noexcept { return backPanel; }
     PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
     PopupLabelSlider& getPanSlider() noexcept { return panSlider; }
+    SolvaneLabel& getPanLabel() noexcept { return panLabel; }
     PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
     void updatePanVisibility();

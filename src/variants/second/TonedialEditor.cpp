@@ -39,13 +39,11 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
 {
     addAndMakeVisible(reflection);
 
-    // From the back: background, the hidden 11, the controls, the reflection, the power button. The
-    // light falls on the mode and pedal switches' panel margins as on the panel around them; the power
-    // button's pictures carry their own share of it. The reflection takes no clicks.
+    // From the back: background, the reflection, the hidden 11, then every control. The reflection
+    // lights the panel around the power button; the button's own pictures carry their share of the light.
     goToEleven.toBack();
+    reflection.toBack();
     background.toBack();
-    reflection.toFront(false);
-    powerSwitch.toFront(false);
     finishStacking();
     finishOpening();
 }

@@ -16,7 +16,23 @@
 namespace
 {
 constexpr const char* windowTitle = "Tonedial Kelvor";
-constexpr int noticeStripHeight = 28;
+// While the input is muted the window's notice takes a band of 0.04 of the amp's height above it.
+int noticeHeightAbove(int ampHeight)
+{
+    return static_cast<int>(0.04f * static_cast<float>(ampHeight));
+}
+constexpr juce::uint32 noticeColour = 0xFF8A2A22;
+
+// On a picture of the window: the notice's band fills the rows above the amp, and the amp starts right
+// below it.
+void expectTheAmpRightBelowTheNotice(const juce::File& picture, int noticeHeight)
+{
+    const auto image = juce::ImageFileFormat::loadFrom(picture);
+    ASSERT_TRUE(image.isValid()) << picture.getFullPathName();
+    const int x = image.getWidth() / 4;
+    EXPECT_EQ(image.getPixelAt(x, noticeHeight - 1), juce::Colour(noticeColour)) << "the notice's last row";
+    EXPECT_NE(image.getPixelAt(x, noticeHeight), juce::Colour(noticeColour)) << "the amp's first row";
+}
 // jack_simple_client plays a 200-sample sine table, one step a sample: 240 Hz at 48 kHz, exactly periodic.
 constexpr int sinePeriod = 200;
 constexpr double sampleRate = 48000.0, sineHz = sampleRate / sinePeriod;
@@ -114,11 +130,14 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
         juce::Thread::sleep(settleMs);
     };
 
-    // First start: the input is muted, and the notice above the amp says so.
-    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeStripHeight);
+    // First start: the input is muted, and the notice above the amp says so; the amp starts right
+    // below it.
+    const int noticeHeight = noticeHeightAbove(editor().area.height);
+    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeHeight);
     shoot("01-first-start-muted");
+    expectTheAmpRightBelowTheNotice(shots.getChildFile("01-first-start-muted.png"), noticeHeight);
     const auto strip = session.geometry(window);
-    click({strip.x + strip.width / 2, strip.y + noticeStripHeight / 2}, 600);
+    click({strip.x + strip.width / 2, strip.y + noticeHeight / 2}, 600);
     shoot("02-settings-input-output");
     // On a heavily loaded machine the window may take the first press before its page is laid out:
     // one more press, only if the first has not unmuted it within five seconds.
@@ -232,4 +251,26 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     const auto inTake = onsets(burstsAbove(x, take.getNumSamples(), 0.05));
     EXPECT_LE(inTake.size(), 1u) << inTake.size() << " bursts in the take, the first at " << inTake.front() << " s";
     std::cout << "screenshots: " << shots.getFullPathName() << std::endl;
+}
+
+// The later faces size freely at their own aspect; muted, they sit below the notice by the same rule.
+TEST(StandaloneSession, QlxsAmpSitsBelowTheMutedInputsNoticeToo)
+{
+    const auto missing = e2e::DesktopSession::missingPrograms();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "needs an X server, a JACK server and X input tools; missing: " << missing.joinIntoString(", ");
+    constexpr float qlxAspect = 1733.0f / 2430.0f;
+    e2e::DesktopSession session;
+    ASSERT_TRUE(session.isReady()) << session.getProblem();
+    session.start({TONEDIAL_QLX_APP});
+    const auto window = session.findWindow("Tonedial QLX", 20000);
+    ASSERT_TRUE(window.isNotEmpty()) << "the application's window did not show";
+    juce::Thread::sleep(1500);
+    const auto area = session.geometry(window);
+    const int ampHeight = static_cast<int>(static_cast<float>(area.width) * qlxAspect);
+    const int noticeHeight = noticeHeightAbove(ampHeight);
+    EXPECT_EQ(area.height - ampHeight, noticeHeight) << "a first start is muted";
+    const auto picture = juce::File(TONEDIAL_SCREENSHOTS).getChildFile("qlx-first-start-muted.png");
+    ASSERT_TRUE(session.screenshot(area, picture));
+    expectTheAmpRightBelowTheNotice(picture, noticeHeight);
 }
