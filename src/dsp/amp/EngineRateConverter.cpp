@@ -19,6 +19,13 @@ float flushSubnormal(double value) noexcept
     const auto f = static_cast<float>(value);
     return std::fpclassify(f) == FP_SUBNORMAL ? 0.0f : f;
 }
+
+// What JUCE's filters do to their states at the end of a block: a value this small (or a NaN)
+// becomes zero.
+float snapToZero(float value) noexcept
+{
+    return (value < -1.0e-8f || value > 1.0e-8f) ? value : 0.0f;
+}
 } // namespace
 
 void RateConverterBuffer::setSize(int size, int historyToKeep, int numChannels)
@@ -120,23 +127,52 @@ void EngineRateConverter::makeSincTable()
     }
 }
 
+void EngineRateConverter::LowPassCascade::process(float* samples, size_t n) noexcept
+{
+    auto sectionsNow = sections; // the states stay in registers over the block
+    for (size_t i = 0; i < n; ++i)
+    {
+        float x = samples[i];
+        for (auto& s : sectionsNow)
+        {
+            const float y = (x * s.b0) + s.state1;
+            s.state1 = (x * s.b1) - (y * s.a1) + s.state2;
+            s.state2 = (x * s.b2) - (y * s.a2);
+            x = y;
+        }
+        samples[i] = x;
+    }
+    for (size_t k = 0; k < sections.size(); ++k)
+    {
+        sections[k].state1 = snapToZero(sectionsNow[k].state1);
+        sections[k].state2 = snapToZero(sectionsNow[k].state2);
+    }
+}
+
+void EngineRateConverter::LowPassCascade::reset() noexcept
+{
+    for (auto& s : sections)
+        s.state1 = s.state2 = 0.0f;
+}
+
 void EngineRateConverter::designLowPass(int numChannels)
 {
-    stages = std::vector<std::array<juce::dsp::IIR::Filter<float>, lowPassSections>>(static_cast<size_t>(numChannels));
+    stages.assign(static_cast<size_t>(numChannels), LowPassCascade{});
     if (hostRate == engineRate)
         return;
     const float cutoff = std::min(static_cast<float>(hostRate), widestLowPassRate) * lowPassShare;
     const auto designRate = std::min(hostRate, engineRate) == hostRate ? engineRate : hostRate;
-    const auto sections = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod(
+    const auto designed = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod(
         cutoff, static_cast<double>(designRate), lowPassOrder);
-    jassert(sections.size() == lowPassSections);
-    for (auto& channelStages : stages)
+    jassert(designed.size() == lowPassSections);
+    for (auto& cascade : stages)
     {
-        for (int s = 0; s < lowPassSections; ++s)
+        for (int k = 0; k < lowPassSections; ++k)
         {
-            auto& stage = channelStages[static_cast<size_t>(s)];
-            stage.coefficients = sections[s];
-            stage.reset();
+            // Normalised by a0: b0, b1, b2, a1, a2.
+            const auto* c = designed[k]->getRawCoefficients();
+            auto& section = cascade.sections[static_cast<size_t>(k)];
+            section = {c[0], c[1], c[2], c[3], c[4], 0.0f, 0.0f};
         }
     }
 }
@@ -145,18 +181,14 @@ void EngineRateConverter::lowPass(juce::dsp::AudioBlock<float> block) noexcept
 {
     for (size_t c = 0; c < std::min(block.getNumChannels(), stages.size()); ++c)
     {
-        auto channel = block.getSingleChannelBlock(c);
-        for (auto& stage : stages[c])
-        {
-            stage.process(juce::dsp::ProcessContextReplacing<float>(channel));
-            stage.snapToZero();
-        }
+        auto* samples = block.getChannelPointer(c);
+        const auto n = block.getNumSamples();
+        stages[c].process(samples, n);
         // A non-finite value would stay in the stages' memory for good.
-        if (!tw::allFinite(channel.getChannelPointer(0), static_cast<int>(channel.getNumSamples())))
+        if (!tw::allFinite(samples, static_cast<int>(n)))
         {
-            for (auto& stage : stages[c])
-                stage.reset();
-            channel.clear();
+            stages[c].reset();
+            std::fill(samples, samples + n, 0.0f);
         }
     }
 }
