@@ -89,6 +89,8 @@ std::string nameOf(const Setting& s)
 }
 } // namespace
 
+void registerRateConverterBenchmarks(); // rate_converter_benchmark.cpp
+
 int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -109,6 +111,7 @@ int main(int argc, char** argv)
             const Setting fastest{rate, 0.0f, pingPong, false, 0, 999.0};
             benchmark::RegisterBenchmark(nameOf(fastest).c_str(), delayModule, fastest);
         }
+    registerRateConverterBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

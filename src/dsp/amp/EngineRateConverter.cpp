@@ -3,6 +3,7 @@
 #include "core/modules/SignalGuard.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -13,11 +14,28 @@ constexpr float widestLowPassRate = 44100.0f;
 // Interpolation reads 4 samples ahead of (and 3 behind) the position.
 constexpr int tapsAhead = 4;
 constexpr int tapsBehind = 3;
+static_assert(EngineRateConverter::taps == 8, "the interpolation sums two groups of four taps");
+
+typedef float Float4 __attribute__((vector_size(16)));
+
+Float4 load4(const float* values) noexcept
+{
+    Float4 v;
+    std::memcpy(&v, values, sizeof(v));
+    return v;
+}
 
 float flushSubnormal(double value) noexcept
 {
     const auto f = static_cast<float>(value);
     return std::fpclassify(f) == FP_SUBNORMAL ? 0.0f : f;
+}
+
+// What JUCE's filters do to their states at the end of a block: a value this small (or a NaN)
+// becomes zero.
+float snapToZero(float value) noexcept
+{
+    return (value < -1.0e-8f || value > 1.0e-8f) ? value : 0.0f;
 }
 } // namespace
 
@@ -120,23 +138,52 @@ void EngineRateConverter::makeSincTable()
     }
 }
 
+void EngineRateConverter::LowPassCascade::process(float* samples, size_t n) noexcept
+{
+    auto sectionsNow = sections; // the states stay in registers over the block
+    for (size_t i = 0; i < n; ++i)
+    {
+        float x = samples[i];
+        for (auto& s : sectionsNow)
+        {
+            const float y = (x * s.b0) + s.state1;
+            s.state1 = (x * s.b1) - (y * s.a1) + s.state2;
+            s.state2 = (x * s.b2) - (y * s.a2);
+            x = y;
+        }
+        samples[i] = x;
+    }
+    for (size_t k = 0; k < sections.size(); ++k)
+    {
+        sections[k].state1 = snapToZero(sectionsNow[k].state1);
+        sections[k].state2 = snapToZero(sectionsNow[k].state2);
+    }
+}
+
+void EngineRateConverter::LowPassCascade::reset() noexcept
+{
+    for (auto& s : sections)
+        s.state1 = s.state2 = 0.0f;
+}
+
 void EngineRateConverter::designLowPass(int numChannels)
 {
-    stages = std::vector<std::array<juce::dsp::IIR::Filter<float>, lowPassSections>>(static_cast<size_t>(numChannels));
+    stages.assign(static_cast<size_t>(numChannels), LowPassCascade{});
     if (hostRate == engineRate)
         return;
     const float cutoff = std::min(static_cast<float>(hostRate), widestLowPassRate) * lowPassShare;
     const auto designRate = std::min(hostRate, engineRate) == hostRate ? engineRate : hostRate;
-    const auto sections = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod(
+    const auto designed = juce::dsp::FilterDesign<float>::designIIRLowpassHighOrderButterworthMethod(
         cutoff, static_cast<double>(designRate), lowPassOrder);
-    jassert(sections.size() == lowPassSections);
-    for (auto& channelStages : stages)
+    jassert(designed.size() == lowPassSections);
+    for (auto& cascade : stages)
     {
-        for (int s = 0; s < lowPassSections; ++s)
+        for (int k = 0; k < lowPassSections; ++k)
         {
-            auto& stage = channelStages[static_cast<size_t>(s)];
-            stage.coefficients = sections[s];
-            stage.reset();
+            // Normalised by a0: b0, b1, b2, a1, a2.
+            const auto* c = designed[k]->getRawCoefficients();
+            auto& section = cascade.sections[static_cast<size_t>(k)];
+            section = {c[0], c[1], c[2], c[3], c[4], 0.0f, 0.0f};
         }
     }
 }
@@ -145,18 +192,14 @@ void EngineRateConverter::lowPass(juce::dsp::AudioBlock<float> block) noexcept
 {
     for (size_t c = 0; c < std::min(block.getNumChannels(), stages.size()); ++c)
     {
-        auto channel = block.getSingleChannelBlock(c);
-        for (auto& stage : stages[c])
-        {
-            stage.process(juce::dsp::ProcessContextReplacing<float>(channel));
-            stage.snapToZero();
-        }
+        auto* samples = block.getChannelPointer(c);
+        const auto n = block.getNumSamples();
+        stages[c].process(samples, n);
         // A non-finite value would stay in the stages' memory for good.
-        if (!tw::allFinite(channel.getChannelPointer(0), static_cast<int>(channel.getNumSamples())))
+        if (!tw::allFinite(samples, static_cast<int>(n)))
         {
-            for (auto& stage : stages[c])
-                stage.reset();
-            channel.clear();
+            stages[c].reset();
+            std::fill(samples, samples + n, 0.0f);
         }
     }
 }
@@ -171,12 +214,12 @@ float EngineRateConverter::evaluate(const std::vector<float>& samples, double po
     const float* row0 = table.data() + p * taps;
     const float* row1 = row0 + taps;
     const float* source = samples.data() + (i - tapsBehind);
-    float y0 = 0.0f;
-    float y1 = 0.0f;
-    for (int k = 0; k < taps; ++k)
-        y0 += source[k] * row0[k];
-    for (int k = 0; k < taps; ++k)
-        y1 += source[k] * row1[k];
+    // Both rows' sums four taps at a time (taps k and k + 4 in one lane), then across the lanes.
+    const Float4 early = load4(source), late = load4(source + 4);
+    const Float4 sums0 = early * load4(row0) + late * load4(row0 + 4);
+    const Float4 sums1 = early * load4(row1) + late * load4(row1 + 4);
+    const float y0 = (sums0[0] + sums0[1]) + (sums0[2] + sums0[3]);
+    const float y1 = (sums1[0] + sums1[1]) + (sums1[2] + sums1[3]);
     return (y1 - y0) * t + y0;
 }
 

@@ -85,7 +85,22 @@ private:
     int maximumEngineBlock = 0;
     std::vector<float> table;                 // (phases + 1) rows of `taps`
     static constexpr int lowPassSections = 4; // an 8th-order Butterworth in second-order sections
-    std::vector<std::array<juce::dsp::IIR::Filter<float>, lowPassSections>> stages;
+    // One channel's low-pass: the sections in transposed direct form II, the arithmetic of JUCE's
+    // second-order IIR filter, run sample by sample through all sections in one pass so that the
+    // four sections' recurrences overlap instead of each waiting on its own chain a block long.
+    struct LowPassCascade
+    {
+        struct Section
+        {
+            float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+            float state1 = 0.0f, state2 = 0.0f;
+        };
+        std::array<Section, lowPassSections> sections;
+
+        void process(float* samples, size_t n) noexcept;
+        void reset() noexcept;
+    };
+    std::vector<LowPassCascade> stages;
     std::vector<float*> engineChannels;
     std::vector<const float*> hostChannels;
     int engineLength = 0;

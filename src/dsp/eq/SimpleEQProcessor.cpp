@@ -48,8 +48,6 @@ SimpleEQProcessor::SimpleEQProcessor() : TarnwellProcessorModuleBase("SimpleEQ",
     {
         auto& band = bands[static_cast<size_t>(b)];
         band.type = bandNames[static_cast<size_t>(b)].type;
-        for (auto& filter : band.filters)
-            filter.coefficients = band.coefficients;
     }
 
     auto& tree = getState();
@@ -70,21 +68,24 @@ void SimpleEQProcessor::prepareToPlay(double newSampleRate, int maximumBlockSize
 {
     TarnwellProcessorModuleBase::prepareToPlay(newSampleRate, maximumBlockSize);
     sampleRate = newSampleRate;
-    const juce::dsp::ProcessSpec mono{newSampleRate, static_cast<juce::uint32>(juce::jmax(1, maximumBlockSize)), 1};
     for (auto& band : bands)
     {
         band.needsDesign.store(false);
         designBand(band);
-        for (auto& filter : band.filters)
-            filter.prepare(mono); // sizes the filter's memory for the designed order
     }
+    reset();
 }
 
 void SimpleEQProcessor::reset()
 {
+    for (int channel = 0; channel < numChannels; ++channel)
+        clearStates(channel);
+}
+
+void SimpleEQProcessor::clearStates(int channel) noexcept
+{
     for (auto& band : bands)
-        for (auto& filter : band.filters)
-            filter.reset();
+        band.states[static_cast<size_t>(channel)] = {};
 }
 
 void SimpleEQProcessor::designBand(Band& band) noexcept
@@ -128,28 +129,59 @@ void SimpleEQProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     for (int channel = 0; channel < channels; ++channel)
         sanitiseSamples(buffer.getWritePointer(channel), n);
 
-    juce::dsp::AudioBlock<float> block(buffer);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        processChannel(buffer.getWritePointer(channel), n, channel);
+        // A state that went non-finite would silence the band for good: start it afresh.
+        if (allFinite(buffer.getReadPointer(channel), n))
+            continue;
+        buffer.clear(channel, 0, n);
+        clearStates(channel);
+    }
+}
+
+// The bands that are on, in order, sample by sample in one pass over the block: the arithmetic of
+// JUCE's second-order IIR filter, band after band, but the bands' recurrences overlap instead of each
+// waiting on its own chain a block long. A band that is off keeps its states for when it returns.
+void SimpleEQProcessor::processChannel(float* samples, int n, int channel) noexcept
+{
+    struct Section
+    {
+        float b0, b1, b2, a1, a2, state1, state2;
+    };
+    std::array<Section, numBands> sections;
+    std::array<Band*, numBands> sectionBands;
+    int count = 0;
+    const auto c = static_cast<size_t>(channel);
     for (auto& band : bands)
     {
         if (!band.on.load(std::memory_order_relaxed))
             continue;
-        for (int channel = 0; channel < channels; ++channel)
-        {
-            auto single = block.getSingleChannelBlock(static_cast<size_t>(channel));
-            auto& filter = band.filters[static_cast<size_t>(channel)];
-            filter.process(juce::dsp::ProcessContextReplacing<float>(single));
-            filter.snapToZero();
-        }
+        const auto* k = band.coefficients->getRawCoefficients(); // b0, b1, b2, a1, a2, normalised by a0
+        sectionBands[static_cast<size_t>(count)] = &band;
+        sections[static_cast<size_t>(count++)] = {k[0], k[1], k[2], k[3], k[4], band.states[c][0], band.states[c][1]};
     }
-
-    // A state that went non-finite would silence the band for good: start it afresh.
-    for (int channel = 0; channel < channels; ++channel)
+    if (count == 0)
+        return;
+    for (int i = 0; i < n; ++i)
     {
-        if (allFinite(buffer.getReadPointer(channel), n))
-            continue;
-        buffer.clear(channel, 0, n);
-        for (auto& band : bands)
-            band.filters[static_cast<size_t>(channel)].reset();
+        float x = samples[i];
+        for (int s = 0; s < count; ++s)
+        {
+            auto& section = sections[static_cast<size_t>(s)];
+            const float y = (x * section.b0) + section.state1;
+            section.state1 = (x * section.b1) - (y * section.a1) + section.state2;
+            section.state2 = (x * section.b2) - (y * section.a2);
+            x = y;
+        }
+        samples[i] = x;
+    }
+    // As JUCE's filters end a block: a state this small (or a NaN) becomes zero.
+    auto snapToZero = [](float v) { return (v < -1.0e-8f || v > 1.0e-8f) ? v : 0.0f; };
+    for (int s = 0; s < count; ++s)
+    {
+        const auto& section = sections[static_cast<size_t>(s)];
+        sectionBands[static_cast<size_t>(s)]->states[c] = {snapToZero(section.state1), snapToZero(section.state2)};
     }
 }
 

@@ -70,7 +70,8 @@ private:
     {
         BandType type = BandType::peak;
         juce::dsp::IIR::Coefficients<float>::Ptr coefficients = new juce::dsp::IIR::Coefficients<float>();
-        std::array<juce::dsp::IIR::Filter<float>, numChannels> filters;
+        // Each channel's two states of the band's second-order section (transposed direct form II).
+        std::array<std::array<float, 2>, numChannels> states{};
         std::atomic<float> frequency{100.0f};
         std::atomic<float> q{0.70710677f};
         std::atomic<float> gain{1.0f};
@@ -80,6 +81,8 @@ private:
     };
 
     void designBand(Band& band) noexcept;
+    void processChannel(float* samples, int n, int channel) noexcept;
+    void clearStates(int channel) noexcept;
     void markForDesign(Band& band) noexcept { band.needsDesign.store(true, std::memory_order_release); }
 
     double sampleRate = 44100.0;
