@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace kit::neural
 {
 namespace
@@ -146,6 +148,48 @@ void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], con
 }
 } // namespace
 
+CabDriveNetwork::CabDriveNetwork() noexcept
+{
+    setInstructionSet(bestInstructionSet());
+}
+
+void CabDriveNetwork::setWeights(const CabDriveWeights& weights) noexcept
+{
+    weights_ = weights;
+    auto& k = kernelWeights_;
+    for (std::size_t i = 0; i < weights.kernel1.size(); ++i)
+        std::copy(weights.kernel1[i].begin(), weights.kernel1[i].end(), k.kernel1[i]);
+    std::copy(weights.bias1.begin(), weights.bias1.end(), k.bias1);
+    for (std::size_t i = 0; i < weights.kernel2.size(); ++i)
+        std::copy(weights.kernel2[i].begin(), weights.kernel2[i].end(), k.kernel2[i]);
+    std::copy(weights.bias2.begin(), weights.bias2.end(), k.bias2);
+    std::copy(weights.kernel3.begin(), weights.kernel3.end(), k.kernel3);
+    k.bias3 = weights.bias3;
+}
+
+void CabDriveNetwork::setInstructionSet(InstructionSet set) noexcept
+{
+    if (!isSupported(set))
+        set = InstructionSet::sse2;
+    kernels_ = set == InstructionSet::avx512 ? &detail::cabDriveKernelsAvx512
+               : set == InstructionSet::avx2 ? &detail::cabDriveKernelsAvx2
+                                             : &detail::cabDriveKernelsSse2;
+}
+
+void CabDriveNetwork::run(CabDriveChannel& channel, int n) const noexcept
+{
+    channel.weights = &kernelWeights_;
+    kernels_->one(&channel, n);
+}
+
+void CabDriveNetwork::runPair(const CabDriveNetwork& first, const CabDriveNetwork& second,
+                              CabDriveChannel (&channels)[2], int n) noexcept
+{
+    channels[0].weights = &first.kernelWeights_;
+    channels[1].weights = &second.kernelWeights_;
+    first.kernels_->pair(channels, n);
+}
+
 float CabDriveNetwork::forward(float input, float state) const noexcept
 {
     const CabDriveWeights* const weights[1] = {&weights_};
@@ -153,13 +197,6 @@ float CabDriveNetwork::forward(float input, float state) const noexcept
     float result[1];
     evaluate<1>(weights, inputs, states, result);
     return result[0];
-}
-
-void CabDriveNetwork::forwardPair(const CabDriveNetwork& first, const CabDriveNetwork& second, const float (&input)[2],
-                                  const float (&state)[2], float (&result)[2]) noexcept
-{
-    const CabDriveWeights* const weights[2] = {&first.weights_, &second.weights_};
-    evaluate<2>(weights, input, state, result);
 }
 
 } // namespace kit::neural
