@@ -312,6 +312,7 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
     Block c{}, z{}, w{}, r{}, f{}, fed{}, u{}, v{}, d{};
     Lanes t{}, g{}, gin{}, e{}, dry{}, wet{}, left{}, right{}, reflection{}, outLeft{}, outRight{};
     std::array<Lanes, modulatedChannels> modulation{};
+    std::array<ReverbBiquadBank::Lanes, lanes> bySample{}; // the feedback channels, one row a sample
 
     for (int done = 0; done < numSamples; done += longest)
     {
@@ -385,15 +386,12 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
             reflection[j] = householderScale * sum;
         }
         for (std::size_t j = 0; j < count; ++j)
-        {
-            ReverbBiquadBank::Lanes x;
             for (std::size_t k = 0; k < rows; ++k)
-                x[k] = r[k][j] + reflection[j];
-            lowShelves.process(x);
-            highShelves.process(x);
+                bySample[j][k] = r[k][j] + reflection[j];
+        ReverbBiquadBank::processInSeries(lowShelves, highShelves, bySample.data(), count);
+        for (std::size_t j = 0; j < count; ++j)
             for (std::size_t k = 0; k < rows; ++k)
-                f[k][j] = x[k];
-        }
+                f[k][j] = bySample[j][k];
         for (std::size_t k = 0; k < rows; ++k)
         {
             const auto from = (k + feedbackRotation) % rows;
@@ -426,14 +424,19 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
                 outRight[j] += d[2 * k][j] * sinK + d[2 * k + 1][j] * cosK;
             }
         }
+        // The band limits on local copies, whose states the stores to the output cannot alias.
+        auto highPassLeft = highPasses[0], highPassRight = highPasses[1];
+        auto lowPassLeft = lowPasses[0], lowPassRight = lowPasses[1];
         for (std::size_t j = 0; j < count; ++j)
         {
             const int i = done + static_cast<int>(j);
-            const float l = lowPasses[0].process(highPasses[0].process(outLeft[j]));
-            const float rr = lowPasses[1].process(highPasses[1].process(outRight[j]));
+            const float l = lowPassLeft.process(highPassLeft.process(outLeft[j]));
+            const float rr = lowPassRight.process(highPassRight.process(outRight[j]));
             output[0][i] = left[j] * dry[j] + wet[j] * l;
             output[1][i] = right[j] * dry[j] + wet[j] * rr;
         }
+        highPasses = {highPassLeft, highPassRight};
+        lowPasses = {lowPassLeft, lowPassRight};
     }
     modulationPhase -= std::floor(modulationPhase);
 }
