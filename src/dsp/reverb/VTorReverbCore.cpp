@@ -314,10 +314,19 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
     std::array<Lanes, modulatedChannels> modulation{};
     std::array<ReverbBiquadBank::Lanes, lanes> bySample{}; // the feedback channels, one row a sample
 
+    // The modulation's cosine and sine are taken exactly at the start of each piece and rotated on by
+    // the phase increment within it: the same values to far below single precision, without a sine
+    // and cosine a sample.
+    const double stepAngle = 2.0 * std::numbers::pi * phaseIncrement;
+    const double cosStep = std::cos(stepAngle), sinStep = std::sin(stepAngle);
+
     for (int done = 0; done < numSamples; done += longest)
     {
         const int n = std::min(longest, numSamples - done);
         const auto count = static_cast<std::size_t>(n);
+        const double theta = 2.0 * std::numbers::pi * modulationPhase;
+        double cosTheta = std::cos(theta);
+        double sinTheta = std::sin(theta);
         for (std::size_t j = 0; j < count; ++j)
         {
             const int i = done + static_cast<int>(j);
@@ -330,13 +339,13 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
             left[j] = input[0][i];
             right[j] = input[1][i];
 
-            const double theta = 2.0 * std::numbers::pi * modulationPhase;
-            const double cosTheta = std::cos(theta);
-            const double sinTheta = std::sin(theta);
             modulation[0][j] = static_cast<float>((0.5 + 0.5 * cosTheta) * depth);
             modulation[1][j] = static_cast<float>((0.5 - 0.25 * cosTheta + halfSin120 * sinTheta) * depth);
             modulation[2][j] = static_cast<float>((0.5 - 0.25 * cosTheta - halfSin120 * sinTheta) * depth);
             modulationPhase += phaseIncrement;
+            const double rotatedCos = cosTheta * cosStep - sinTheta * sinStep;
+            sinTheta = sinTheta * cosStep + cosTheta * sinStep;
+            cosTheta = rotatedCos;
         }
 
         // Spread the stereo pair over eight channels by three rotations.
