@@ -1,5 +1,5 @@
-// The cab drive's loop for one instruction set: a block of samples of one channel, or of two side by
-// side, through the network, the state step, the low-pass and the mix, with no call per sample. This
+// The cab drive's loop for one wider instruction set (AVX2 with FMA, or AVX-512): a block of samples of one channel, or
+// of two side by side, through the network, the state step, the low-pass and the mix, with no call per sample. This
 // file is compiled once per set (see CMakeLists.txt) and takes its vector width from the compiler's
 // target flags. Everything except the exported table has internal linkage, and beyond the intrinsics
 // no header with inline functions is included, so that no wide instruction reaches baseline code.
@@ -8,7 +8,8 @@
 // arranged for a short chain: the second layer sums its 16 inputs in several partial sums, the tanh
 // polynomial is evaluated in two halves, and the wider sets fuse multiplies and adds. Two channels'
 // chains run side by side. The results differ from a plain evaluation by a few units in the last
-// place; every lane of a pair gives the same result as that channel alone.
+// place; every lane of a pair gives the same result as that channel alone. The baseline set runs the
+// network's own evaluation instead (cab_drive_network.cpp), which suits four-lane registers better.
 
 #include "kit/neural/detail/cab_drive_kernel_abi.h"
 
@@ -28,7 +29,7 @@ constexpr int lanes = 16;
 #elif defined(__AVX2__) && defined(__FMA__)
 constexpr int lanes = 8;
 #else
-constexpr int lanes = 4;
+#error "the cab-drive kernel is built for AVX2 with FMA, or AVX-512"
 #endif
 
 typedef float Vec __attribute__((vector_size(4 * lanes), may_alias));
@@ -41,8 +42,8 @@ typedef float Vec __attribute__((vector_size(4 * lanes), may_alias));
 
 constexpr int hidden = CabDriveKernelWeights::hidden;
 constexpr int vectors = hidden / lanes; // of one layer's outputs
-// Partial sums of the second layer a vector of outputs: as many as the registers hold for two channels.
-constexpr int partialSums = lanes == 4 ? 2 : 4;
+// Partial sums of the second layer a vector of outputs.
+constexpr int partialSums = 4;
 constexpr int termsPerSum = hidden / partialSums;
 
 [[gnu::always_inline]] inline Vec broadcast(float x)
@@ -60,10 +61,8 @@ constexpr int termsPerSum = hidden / partialSums;
 {
 #if defined(__AVX512F__)
     return _mm512_max_ps(_mm512_min_ps(x, broadcast(bound)), broadcast(-bound));
-#elif defined(__AVX2__)
-    return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
 #else
-    return _mm_max_ps(_mm_min_ps(x, broadcast(bound)), broadcast(-bound));
+    return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
 #endif
 }
 
@@ -71,10 +70,8 @@ constexpr int termsPerSum = hidden / partialSums;
 {
 #if defined(__AVX512F__)
     return _mm512_rsqrt14_ps(x);
-#elif defined(__AVX2__)
-    return _mm256_rsqrt_ps(x);
 #else
-    return _mm_rsqrt_ps(x);
+    return _mm256_rsqrt_ps(x);
 #endif
 }
 
@@ -140,9 +137,7 @@ constexpr int termsPerSum = hidden / partialSums;
                 const int k = p * termsPerSum + j;
                 partial[p] += load(&w.kernel2[k][at]) * broadcast(first[k]);
             }
-        Vec sum = partial[0] + partial[1];
-        if constexpr (partialSums == 4)
-            sum += partial[2] + partial[3];
+        const Vec sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
         out += load(&w.kernel3[at]) * tanhOf(sum);
     }
     return sumLanes(out) + w.bias3;

@@ -101,8 +101,8 @@ namespace
 // dependent steps (the cab drive feeds its state back sample by sample), so two channels' chains side
 // by side keep the processor busy where one would leave it waiting. The second layer sums its 16
 // inputs in two halves for the same reason. Every lane of N gives the same result as N = 1.
-template <int N>
-void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], const float (&state)[N],
+template <int N, typename Weights>
+void evaluate(const Weights* const (&w)[N], const float (&input)[N], const float (&state)[N],
               float (&result)[N]) noexcept
 {
     constexpr int half = CabDriveWeights::hiddenSize / 2;
@@ -146,6 +146,36 @@ void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], con
         result[s] = _mm_cvtss_f32(out) + w[s]->bias3;
     }
 }
+// The block loop of the baseline instruction set: the network as forward evaluates it, the channels'
+// steps interleaved, then each channel's state step, low-pass and mix.
+template <int N>
+void runPlain(detail::CabDriveChannel* c, int n) noexcept
+{
+    const detail::CabDriveKernelWeights* weights[N];
+    for (int k = 0; k < N; ++k)
+        weights[k] = c[k].weights;
+    for (int i = 0; i < n; ++i)
+    {
+        float input[N], state[N], change[N];
+        for (int k = 0; k < N; ++k)
+        {
+            input[k] = c[k].samples[i];
+            state[k] = c[k].state;
+        }
+        evaluate<N>(weights, input, state, change);
+        for (int k = 0; k < N; ++k)
+        {
+            auto& channel = c[k];
+            const float u = channel.state + change[k] * channel.rateRatio;
+            const float w = channel.b0 * u + channel.z;
+            channel.z = channel.b1 * u - channel.a1 * w;
+            channel.state = w;
+            channel.samples[i] = (w - input[k]) * channel.mix + input[k];
+        }
+    }
+}
+
+const detail::CabDriveKernelSet plainKernels{runPlain<1>, runPlain<2>};
 } // namespace
 
 CabDriveNetwork::CabDriveNetwork() noexcept
@@ -173,7 +203,7 @@ void CabDriveNetwork::setInstructionSet(InstructionSet set) noexcept
         set = InstructionSet::sse2;
     kernels_ = set == InstructionSet::avx512 ? &detail::cabDriveKernelsAvx512
                : set == InstructionSet::avx2 ? &detail::cabDriveKernelsAvx2
-                                             : &detail::cabDriveKernelsSse2;
+                                             : &plainKernels;
 }
 
 void CabDriveNetwork::run(CabDriveChannel& channel, int n) const noexcept

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the cab-drive block kernels and the baseline code share. The kernel source is compiled once per
-// instruction set, so this header holds plain data and declarations only (see lstm_kernel_abi.h).
+// What the cab-drive block kernels and the baseline code share. The kernel source is compiled once for
+// each wider instruction set, so this header holds plain data and declarations only (see
+// lstm_kernel_abi.h). The baseline set runs the network's own evaluation (cab_drive_network.cpp).
 
 namespace kit::neural::detail
 {
@@ -39,7 +40,6 @@ struct CabDriveKernelSet
     CabDriveBlockFunction pair;
 };
 
-extern const CabDriveKernelSet cabDriveKernelsSse2;
 extern const CabDriveKernelSet cabDriveKernelsAvx2;
 extern const CabDriveKernelSet cabDriveKernelsAvx512;
 
