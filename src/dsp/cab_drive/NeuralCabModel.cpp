@@ -86,12 +86,24 @@ void NeuralCabModel::clearIfNotFinite(float* samples, int n) noexcept
     }
 }
 
+kit::neural::CabDriveChannel NeuralCabModel::blockChannel(float* samples) const noexcept
+{
+    return {nullptr, samples, state, z, rateRatio, b0, b1, a1, mix.load(std::memory_order_relaxed)};
+}
+
+void NeuralCabModel::keepBlockState(const kit::neural::CabDriveChannel& channel) noexcept
+{
+    state = channel.state;
+    z = channel.z;
+}
+
 void NeuralCabModel::process(float* samples, int n) noexcept
 {
     if (!loaded)
         return;
-    for (int i = 0; i < n; ++i)
-        samples[i] = processSample(samples[i]);
+    auto channel = blockChannel(samples);
+    network.run(channel, n);
+    keepBlockState(channel);
     clearIfNotFinite(samples, n);
 }
 
@@ -104,14 +116,10 @@ void NeuralCabModel::processPair(NeuralCabModel& left, NeuralCabModel& right, fl
         right.process(rightSamples, n);
         return;
     }
-    for (int i = 0; i < n; ++i)
-    {
-        const float input[2] = {leftSamples[i], rightSamples[i]}, state[2] = {left.state, right.state};
-        float change[2];
-        kit::neural::CabDriveNetwork::forwardPair(left.network, right.network, input, state, change);
-        leftSamples[i] = left.advance(input[0], change[0]);
-        rightSamples[i] = right.advance(input[1], change[1]);
-    }
+    kit::neural::CabDriveChannel channels[2] = {left.blockChannel(leftSamples), right.blockChannel(rightSamples)};
+    kit::neural::CabDriveNetwork::runPair(left.network, right.network, channels, n);
+    left.keepBlockState(channels[0]);
+    right.keepBlockState(channels[1]);
     left.clearIfNotFinite(leftSamples, n);
     right.clearIfNotFinite(rightSamples, n);
 }

@@ -9,9 +9,14 @@
 //   loadModel(resource name)   from the cab drive's own one-entry resource set; false if not found.
 //   loadModelText(text)        from a network text; false (with getLoadError()) if it does not parse.
 //                              Until a network has loaded, process() passes its input through.
-//   prepare(rate), reset(), process(samples, n) in place, processSample(x).
+//   prepare(rate), reset(), process(samples, n) in place: a block in one call to the network's
+//                              block kernel for this CPU's widest instruction set; the mix is read
+//                              once a block.
+//   processSample(x)           one sample through the network's plain evaluation; a block of these
+//                              is what process() is held to (within a few units in the last place).
 //   processPair(left, right, ...)  two channels' models over their blocks at once, the same result
 //                              as each one's process(), faster.
+//   setInstructionSet(set)     the block kernel's instruction set (tests compare them).
 //   setMix(share)              wet share 0..1; any thread (an atomic).
 //
 // A state that turns non-finite is cleared, and that block comes out silent.
@@ -45,6 +50,8 @@ public:
     static void processPair(NeuralCabModel& left, NeuralCabModel& right, float* leftSamples, float* rightSamples,
                             int n) noexcept;
 
+    void setInstructionSet(kit::neural::InstructionSet set) noexcept { network.setInstructionSet(set); }
+
     float getRateRatio() const noexcept { return rateRatio; }
     float getLowPassFeedForward() const noexcept { return b0; }
     float getLowPassFeedBack() const noexcept { return a1; }
@@ -52,6 +59,8 @@ public:
 private:
     float advance(float x, float networkOutput) noexcept; // the state step and the mix, after the network
     void clearIfNotFinite(float* samples, int n) noexcept;
+    kit::neural::CabDriveChannel blockChannel(float* samples) const noexcept;
+    void keepBlockState(const kit::neural::CabDriveChannel& channel) noexcept;
 
     kit::neural::CabDriveNetwork network;
     bool loaded = false;

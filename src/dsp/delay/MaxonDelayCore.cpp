@@ -26,6 +26,17 @@ constexpr float lowestCutoffHz = static_cast<float>(kit::signal::lowestCutoffHz)
 // Above any rate's design limit; the design limits it further by the rate.
 constexpr float highestCutoffHz = 100000.0f;
 
+// The most samples a piece of the stereo loop reads from the lines before it writes them.
+constexpr int piecePops = kit::signal::BbdLine::maximumPopsAhead;
+
+// tanh(saturationDrive x) of n samples in place, four at a time (each lane as two at a time gives it).
+void saturate(float* samples, int n) noexcept
+{
+    const __m128 drive = _mm_set1_ps(MaxonDelayCore::saturationDrive);
+    for (int i = 0; i < n; i += 4)
+        _mm_storeu_ps(samples + i, kit::neural::fastTanh(_mm_mul_ps(_mm_loadu_ps(samples + i), drive)));
+}
+
 // tanh(saturationDrive x) of two samples at once.
 void saturate(float a, float b, float& saturatedA, float& saturatedB) noexcept
 {
@@ -284,43 +295,61 @@ void MaxonDelayCore::processStereoPiece(float* left, float* right, int n) noexce
     const bool fadingOut = modeFadeTarget == 0.0f;
     auto& l = channels[0];
     auto& r = channels[1];
-    for (int i = 0; i < n; ++i)
+    // The block in pieces, stage by stage: both lines' outputs for a piece, their saturation four samples
+    // at a time, then the loop filters, the routing and the lines' inputs sample by sample. Each sample
+    // computes what it would one at a time, as long as a piece's reads stay short of the buckets its
+    // writes refill: fewer samples than the shortest delay.
+    const float shortestTime = *std::min_element(time.begin(), time.begin() + n);
+    const int piece = std::clamp(static_cast<int>(shortestTime) - 2, 1, piecePops);
+    alignas(16) std::array<std::array<float, piecePops>, numChannels> saturated{};
+    for (int start = 0; start < n; start += piece)
     {
-        const auto k = static_cast<size_t>(i);
-        setLineDelay(time[k]);
-        if (cutoffMoves)
-            designCutoff(cutoff[k]);
-        const float f = feedbackGain[k];
-        float saturatedL, saturatedR;
-        saturate(lines[0].popSample(), lines[1].popSample(), saturatedL, saturatedR);
-        const float yL = loopFilter(l, saturatedL);
-        const float yR = loopFilter(r, saturatedR);
-        float outL, outR;
-        if (!appliedPingPong)
+        const int count = std::min(piece, n - start);
+        for (int j = 0; j < count; ++j)
         {
-            lines[0].pushSample(yL * f + left[i]);
-            lines[1].pushSample(yR * f + right[i]);
-            outL = l.staticLowPass.processSample(yL);
-            outR = r.staticLowPass.processSample(yR);
+            setLineDelay(time[static_cast<size_t>(start + j)]);
+            for (size_t c = 0; c < numChannels; ++c)
+                saturated[c][static_cast<size_t>(j)] = lines[c].popSample();
         }
-        else
+        for (auto& channel : saturated)
+            saturate(channel.data(), count);
+
+        for (int j = 0; j < count; ++j)
         {
-            // Each echo passes both lines in turn: feedback is applied once a round.
-            const float w = spread[k] * 0.5f + 0.5f;
-            lines[0].pushSample((left[i] + right[i]) + yR * f);
-            lines[1].pushSample(yL);
-            const float a = yL * pingPongGain;
-            const float b = yR * pingPongGain * pingPongRightGain;
-            outL = l.staticLowPass.processSample((1.0f - w) * b + w * a);
-            outR = r.staticLowPass.processSample((1.0f - w) * a + w * b);
+            const int i = start + j;
+            const auto k = static_cast<size_t>(i);
+            if (cutoffMoves)
+                designCutoff(cutoff[k]);
+            const float f = feedbackGain[k];
+            const float yL = loopFilter(l, saturated[0][static_cast<size_t>(j)]);
+            const float yR = loopFilter(r, saturated[1][static_cast<size_t>(j)]);
+            float outL, outR;
+            if (!appliedPingPong)
+            {
+                lines[0].pushSample(yL * f + left[i]);
+                lines[1].pushSample(yR * f + right[i]);
+                outL = l.staticLowPass.processSample(yL);
+                outR = r.staticLowPass.processSample(yR);
+            }
+            else
+            {
+                // Each echo passes both lines in turn: feedback is applied once a round.
+                const float w = spread[k] * 0.5f + 0.5f;
+                lines[0].pushSample((left[i] + right[i]) + yR * f);
+                lines[1].pushSample(yL);
+                const float a = yL * pingPongGain;
+                const float b = yR * pingPongGain * pingPongRightGain;
+                outL = l.staticLowPass.processSample((1.0f - w) * b + w * a);
+                outR = r.staticLowPass.processSample((1.0f - w) * a + w * b);
+            }
+            if (fadingOut)
+            {
+                outL *= fade[k];
+                outR *= fade[k];
+            }
+            left[i] = outL;
+            right[i] = outR;
         }
-        if (fadingOut)
-        {
-            outL *= fade[k];
-            outR *= fade[k];
-        }
-        left[i] = outL;
-        right[i] = outR;
     }
 
     if (modeFadeSmoother.currentValue() == 0.0f)

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace tw
@@ -85,9 +86,16 @@ private:
             copyOut(first + k * stride + static_cast<std::uint32_t>(which[k]), out[k].data(), n);
     }
     // n slots from `first` on, which may run past the buffer's end and on from its start.
+    // A whole block that does not wrap is copied with a length the compiler knows, which it does
+    // in registers rather than through a library call.
     void copyIn(std::uint32_t first, const float* from, int n) noexcept
     {
         const auto start = first & mask;
+        if (n == blockLength && start + blockLength <= buffer.size())
+        {
+            std::memcpy(buffer.data() + start, from, sizeof(Lanes));
+            return;
+        }
         const auto piece = std::min(static_cast<std::size_t>(n), buffer.size() - start);
         std::copy_n(from, piece, buffer.begin() + start);
         std::copy_n(from + piece, static_cast<std::size_t>(n) - piece, buffer.begin());
@@ -95,6 +103,11 @@ private:
     void copyOut(std::uint32_t first, float* to, int n) const noexcept
     {
         const auto start = first & mask;
+        if (n == blockLength && start + blockLength <= buffer.size())
+        {
+            std::memcpy(to, buffer.data() + start, sizeof(Lanes));
+            return;
+        }
         const auto piece = std::min(static_cast<std::size_t>(n), buffer.size() - start);
         std::copy_n(buffer.begin() + start, piece, to);
         std::copy_n(buffer.begin(), static_cast<std::size_t>(n) - piece, to + piece);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace tw
@@ -26,6 +27,81 @@ double shelfFactor(double w, double bandwidthConstant) noexcept
     return 0.5 / t - t / 2.0;
 }
 } // namespace
+
+namespace
+{
+// Eight lanes as two vectors of four, so that a bank's state stays in registers across samples. The
+// arithmetic is lane-wise, in the order of ReverbBiquad::process, so each lane's result is the same to
+// the bit.
+typedef float FourLanes __attribute__((vector_size(16)));
+constexpr std::size_t halves = ReverbBiquadBank::lanes / 4;
+
+struct EightLanes
+{
+    FourLanes half[halves];
+
+    static EightLanes from(const ReverbBiquadBank::Lanes& lanes) noexcept
+    {
+        EightLanes v;
+        std::memcpy(v.half, lanes.data(), sizeof(v.half));
+        return v;
+    }
+    void to(ReverbBiquadBank::Lanes& lanes) const noexcept { std::memcpy(lanes.data(), half, sizeof(half)); }
+};
+
+struct BankInRegisters
+{
+    const ReverbBiquad& d;
+    EightLanes x1, x2, y1, y2;
+
+    explicit BankInRegisters(const ReverbBiquadBank& bank) noexcept
+        : d(bank.design),
+          x1(EightLanes::from(bank.x1)),
+          x2(EightLanes::from(bank.x2)),
+          y1(EightLanes::from(bank.y1)),
+          y2(EightLanes::from(bank.y2))
+    {
+    }
+
+    void process(EightLanes& v) noexcept
+    {
+        for (std::size_t h = 0; h < halves; ++h)
+        {
+            const FourLanes x = v.half[h];
+            const FourLanes y =
+                d.b0 * x + d.b1 * x1.half[h] + d.b2 * x2.half[h] - d.a1 * y1.half[h] - d.a2 * y2.half[h];
+            x2.half[h] = x1.half[h];
+            x1.half[h] = x;
+            y2.half[h] = y1.half[h];
+            y1.half[h] = y;
+            v.half[h] = y;
+        }
+    }
+
+    void storeTo(ReverbBiquadBank& bank) const noexcept
+    {
+        x1.to(bank.x1);
+        x2.to(bank.x2);
+        y1.to(bank.y1);
+        y2.to(bank.y2);
+    }
+};
+} // namespace
+
+void ReverbBiquadBank::processInSeries(ReverbBiquadBank& first, ReverbBiquadBank& second, Lanes* samples,
+                                       std::size_t n) noexcept
+{
+    BankInRegisters a(first), b(second);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        auto v = EightLanes::from(samples[i]);
+        a.process(v);
+        b.process(v);
+        v.to(samples[i]);
+    }
+    a.storeTo(first);
+    b.storeTo(second);
+}
 
 void ReverbBiquad::set(double nb0, double nb1, double nb2, double na0, double na1, double na2) noexcept
 {

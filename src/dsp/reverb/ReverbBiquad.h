@@ -15,6 +15,9 @@
 //
 // ReverbBiquadBank: eight channels through one design, their states side by side, so that one
 // sample of all eight is one pass of plain lane-wise arithmetic (each lane as ReverbBiquad computes).
+//   processInSeries(first, second, samples, n)   n samples of all eight channels (one row a sample)
+//                              through one bank and then the other, in place, the states held in
+//                              registers over the run; each lane as two calls of process a sample.
 #include <array>
 #include <cstddef>
 namespace tw
@@ -67,5 +70,8 @@ struct ReverbBiquadBank
         }
     }
     void clear() noexcept { x1 = x2 = y1 = y2 = Lanes{}; }
+
+    static void processInSeries(ReverbBiquadBank& first, ReverbBiquadBank& second, Lanes* samples,
+                                std::size_t n) noexcept;
 };
 } // namespace tw

@@ -312,11 +312,21 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
     Block c{}, z{}, w{}, r{}, f{}, fed{}, u{}, v{}, d{};
     Lanes t{}, g{}, gin{}, e{}, dry{}, wet{}, left{}, right{}, reflection{}, outLeft{}, outRight{};
     std::array<Lanes, modulatedChannels> modulation{};
+    std::array<ReverbBiquadBank::Lanes, lanes> bySample{}; // the feedback channels, one row a sample
+
+    // The modulation's cosine and sine are taken exactly at the start of each piece and rotated on by
+    // the phase increment within it: the same values to far below single precision, without a sine
+    // and cosine a sample.
+    const double stepAngle = 2.0 * std::numbers::pi * phaseIncrement;
+    const double cosStep = std::cos(stepAngle), sinStep = std::sin(stepAngle);
 
     for (int done = 0; done < numSamples; done += longest)
     {
         const int n = std::min(longest, numSamples - done);
         const auto count = static_cast<std::size_t>(n);
+        const double theta = 2.0 * std::numbers::pi * modulationPhase;
+        double cosTheta = std::cos(theta);
+        double sinTheta = std::sin(theta);
         for (std::size_t j = 0; j < count; ++j)
         {
             const int i = done + static_cast<int>(j);
@@ -329,13 +339,13 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
             left[j] = input[0][i];
             right[j] = input[1][i];
 
-            const double theta = 2.0 * std::numbers::pi * modulationPhase;
-            const double cosTheta = std::cos(theta);
-            const double sinTheta = std::sin(theta);
             modulation[0][j] = static_cast<float>((0.5 + 0.5 * cosTheta) * depth);
             modulation[1][j] = static_cast<float>((0.5 - 0.25 * cosTheta + halfSin120 * sinTheta) * depth);
             modulation[2][j] = static_cast<float>((0.5 - 0.25 * cosTheta - halfSin120 * sinTheta) * depth);
             modulationPhase += phaseIncrement;
+            const double rotatedCos = cosTheta * cosStep - sinTheta * sinStep;
+            sinTheta = sinTheta * cosStep + cosTheta * sinStep;
+            cosTheta = rotatedCos;
         }
 
         // Spread the stereo pair over eight channels by three rotations.
@@ -385,15 +395,12 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
             reflection[j] = householderScale * sum;
         }
         for (std::size_t j = 0; j < count; ++j)
-        {
-            ReverbBiquadBank::Lanes x;
             for (std::size_t k = 0; k < rows; ++k)
-                x[k] = r[k][j] + reflection[j];
-            lowShelves.process(x);
-            highShelves.process(x);
+                bySample[j][k] = r[k][j] + reflection[j];
+        ReverbBiquadBank::processInSeries(lowShelves, highShelves, bySample.data(), count);
+        for (std::size_t j = 0; j < count; ++j)
             for (std::size_t k = 0; k < rows; ++k)
-                f[k][j] = x[k];
-        }
+                f[k][j] = bySample[j][k];
         for (std::size_t k = 0; k < rows; ++k)
         {
             const auto from = (k + feedbackRotation) % rows;
@@ -426,14 +433,19 @@ void VTorReverbCore::process(const float* const* input, float* const* output, in
                 outRight[j] += d[2 * k][j] * sinK + d[2 * k + 1][j] * cosK;
             }
         }
+        // The band limits on local copies, whose states the stores to the output cannot alias.
+        auto highPassLeft = highPasses[0], highPassRight = highPasses[1];
+        auto lowPassLeft = lowPasses[0], lowPassRight = lowPasses[1];
         for (std::size_t j = 0; j < count; ++j)
         {
             const int i = done + static_cast<int>(j);
-            const float l = lowPasses[0].process(highPasses[0].process(outLeft[j]));
-            const float rr = lowPasses[1].process(highPasses[1].process(outRight[j]));
+            const float l = lowPassLeft.process(highPassLeft.process(outLeft[j]));
+            const float rr = lowPassRight.process(highPassRight.process(outRight[j]));
             output[0][i] = left[j] * dry[j] + wet[j] * l;
             output[1][i] = right[j] * dry[j] + wet[j] * rr;
         }
+        highPasses = {highPassLeft, highPassRight};
+        lowPasses = {lowPassLeft, lowPassRight};
     }
     modulationPhase -= std::floor(modulationPhase);
 }

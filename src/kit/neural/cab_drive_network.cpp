@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace kit::neural
 {
 namespace
@@ -99,8 +101,8 @@ namespace
 // dependent steps (the cab drive feeds its state back sample by sample), so two channels' chains side
 // by side keep the processor busy where one would leave it waiting. The second layer sums its 16
 // inputs in two halves for the same reason. Every lane of N gives the same result as N = 1.
-template <int N>
-void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], const float (&state)[N],
+template <int N, typename Weights>
+void evaluate(const Weights* const (&w)[N], const float (&input)[N], const float (&state)[N],
               float (&result)[N]) noexcept
 {
     constexpr int half = CabDriveWeights::hiddenSize / 2;
@@ -144,7 +146,79 @@ void evaluate(const CabDriveWeights* const (&w)[N], const float (&input)[N], con
         result[s] = _mm_cvtss_f32(out) + w[s]->bias3;
     }
 }
+// The block loop of the baseline instruction set: the network as forward evaluates it, the channels'
+// steps interleaved, then each channel's state step, low-pass and mix.
+template <int N>
+void runPlain(detail::CabDriveChannel* c, int n) noexcept
+{
+    const detail::CabDriveKernelWeights* weights[N];
+    for (int k = 0; k < N; ++k)
+        weights[k] = c[k].weights;
+    for (int i = 0; i < n; ++i)
+    {
+        float input[N], state[N], change[N];
+        for (int k = 0; k < N; ++k)
+        {
+            input[k] = c[k].samples[i];
+            state[k] = c[k].state;
+        }
+        evaluate<N>(weights, input, state, change);
+        for (int k = 0; k < N; ++k)
+        {
+            auto& channel = c[k];
+            const float u = channel.state + change[k] * channel.rateRatio;
+            const float w = channel.b0 * u + channel.z;
+            channel.z = channel.b1 * u - channel.a1 * w;
+            channel.state = w;
+            channel.samples[i] = (w - input[k]) * channel.mix + input[k];
+        }
+    }
+}
+
+const detail::CabDriveKernelSet plainKernels{runPlain<1>, runPlain<2>};
 } // namespace
+
+CabDriveNetwork::CabDriveNetwork() noexcept
+{
+    setInstructionSet(bestInstructionSet());
+}
+
+void CabDriveNetwork::setWeights(const CabDriveWeights& weights) noexcept
+{
+    weights_ = weights;
+    auto& k = kernelWeights_;
+    for (std::size_t i = 0; i < weights.kernel1.size(); ++i)
+        std::copy(weights.kernel1[i].begin(), weights.kernel1[i].end(), k.kernel1[i]);
+    std::copy(weights.bias1.begin(), weights.bias1.end(), k.bias1);
+    for (std::size_t i = 0; i < weights.kernel2.size(); ++i)
+        std::copy(weights.kernel2[i].begin(), weights.kernel2[i].end(), k.kernel2[i]);
+    std::copy(weights.bias2.begin(), weights.bias2.end(), k.bias2);
+    std::copy(weights.kernel3.begin(), weights.kernel3.end(), k.kernel3);
+    k.bias3 = weights.bias3;
+}
+
+void CabDriveNetwork::setInstructionSet(InstructionSet set) noexcept
+{
+    if (!isSupported(set))
+        set = InstructionSet::sse2;
+    kernels_ = set == InstructionSet::avx512 ? &detail::cabDriveKernelsAvx512
+               : set == InstructionSet::avx2 ? &detail::cabDriveKernelsAvx2
+                                             : &plainKernels;
+}
+
+void CabDriveNetwork::run(CabDriveChannel& channel, int n) const noexcept
+{
+    channel.weights = &kernelWeights_;
+    kernels_->one(&channel, n);
+}
+
+void CabDriveNetwork::runPair(const CabDriveNetwork& first, const CabDriveNetwork& second,
+                              CabDriveChannel (&channels)[2], int n) noexcept
+{
+    channels[0].weights = &first.kernelWeights_;
+    channels[1].weights = &second.kernelWeights_;
+    first.kernels_->pair(channels, n);
+}
 
 float CabDriveNetwork::forward(float input, float state) const noexcept
 {
@@ -153,13 +227,6 @@ float CabDriveNetwork::forward(float input, float state) const noexcept
     float result[1];
     evaluate<1>(weights, inputs, states, result);
     return result[0];
-}
-
-void CabDriveNetwork::forwardPair(const CabDriveNetwork& first, const CabDriveNetwork& second, const float (&input)[2],
-                                  const float (&state)[2], float (&result)[2]) noexcept
-{
-    const CabDriveWeights* const weights[2] = {&first.weights_, &second.weights_};
-    evaluate<2>(weights, input, state, result);
 }
 
 } // namespace kit::neural

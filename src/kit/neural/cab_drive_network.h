@@ -10,9 +10,16 @@
 //                               JSON or has the wrong layers, shapes or values gives an error.
 //   CabDriveNetwork             zero weights until setWeights (output 0).
 //     forward(input, state)     one evaluation; allocates nothing, never throws (audio thread).
-//     forwardPair(a, b, ...)    one evaluation of each of two networks (two channels) at once, each
-//                               result the same as its own forward; faster than two calls.
+//     run(channel, n)           a block of one channel's loop around the network (the state step,
+//                               low-pass and mix of CabDriveChannel), in one call to the block kernel
+//                               of the instruction set chosen (the widest this CPU has, unless set);
+//                               within a few units in the last place of forward's arithmetic.
+//     runPair(a, b, channels, n)  two channels' blocks side by side (a's instruction set), each the
+//                               same as its own run. Both allocate nothing (audio thread).
+//     setInstructionSet(set)    a supported set (tests and benchmarks compare them).
 
+#include "kit/neural/detail/cab_drive_kernel_abi.h"
+#include "kit/neural/instruction_set.h"
 #include "kit/neural/load_result.h"
 
 #include <array>
@@ -36,16 +43,23 @@ struct alignas(16) CabDriveWeights
 
 LoadResult<CabDriveWeights> parseCabDriveNetwork(std::string_view text) noexcept;
 
+using CabDriveChannel = detail::CabDriveChannel; // its weights are filled in by run and runPair
+
 class CabDriveNetwork
 {
 public:
-    void setWeights(const CabDriveWeights& weights) noexcept { weights_ = weights; }
+    CabDriveNetwork() noexcept;
+    void setWeights(const CabDriveWeights& weights) noexcept;
+    void setInstructionSet(InstructionSet set) noexcept;
     float forward(float input, float state) const noexcept;
-    static void forwardPair(const CabDriveNetwork& first, const CabDriveNetwork& second, const float (&input)[2],
-                            const float (&state)[2], float (&result)[2]) noexcept;
+    void run(CabDriveChannel& channel, int n) const noexcept;
+    static void runPair(const CabDriveNetwork& first, const CabDriveNetwork& second, CabDriveChannel (&channels)[2],
+                        int n) noexcept;
 
 private:
     CabDriveWeights weights_;
+    detail::CabDriveKernelWeights kernelWeights_{};
+    const detail::CabDriveKernelSet* kernels_;
 };
 
 } // namespace kit::neural

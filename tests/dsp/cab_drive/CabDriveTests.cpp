@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <sstream>
 
@@ -287,5 +289,60 @@ TEST(Keltro1Processor, RecoversFromBadSamples)
                     ASSERT_NEAR(p.getSample(c, i), a.getSample(c, i), 1e-3f) << "block " << b;
                 }
             }
+    }
+}
+
+// The block kernels reorder the network's arithmetic (partial sums, fused multiply-adds) for speed;
+// with the embedded network, driven as the module drives it (20 dB) by decaying plucks, loud and
+// quiet in turn, every instruction set stays within 1e-5 of the plain evaluation a sample at a time,
+// relative to the loud and the quiet plucks' own peaks; and a pair of channels still gives exactly what
+// each channel gives alone.
+TEST(NeuralCabModel, EveryInstructionSetStaysWithTheSampleBySampleEvaluation)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 128, blocks = 150, pluck = 4800;
+    constexpr float driveGain = 10.0f;
+    const auto isQuiet = [](size_t i) { return (i / pluck) % 2 == 1; };
+    std::vector<float> x(static_cast<size_t>(block * blocks));
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        const double t = static_cast<double>(i % pluck) / rate, level = isQuiet(i) ? 0.005 : 0.5;
+        x[i] = driveGain * static_cast<float>(level * std::exp(-t * 30.0) *
+                                              (std::sin(2.0 * 3.141592653589793 * 196.0 * t) +
+                                               0.4 * std::sin(2.0 * 3.141592653589793 * 587.0 * t)));
+    }
+    auto reference = NeuralCabModel::create();
+    reference->prepare(rate);
+    auto expected = x;
+    for (auto& sample : expected)
+        sample = reference->processSample(sample);
+    double peak[2] = {}; // loud, quiet
+    for (size_t i = 0; i < x.size(); ++i)
+        peak[isQuiet(i)] = std::max(peak[isQuiet(i)], std::abs(static_cast<double>(expected[i])));
+
+    for (auto set : kit::neural::supportedInstructionSets())
+    {
+        SCOPED_TRACE(std::string(kit::neural::instructionSetName(set)));
+        std::unique_ptr<NeuralCabModel> models[3] = {NeuralCabModel::create(), NeuralCabModel::create(),
+                                                     NeuralCabModel::create()};
+        for (auto& model : models)
+        {
+            model->setInstructionSet(set);
+            model->prepare(rate);
+        }
+        auto alone = x, left = x, right = x;
+        for (int b = 0; b < blocks; ++b)
+        {
+            models[0]->process(alone.data() + b * block, block);
+            NeuralCabModel::processPair(*models[1], *models[2], left.data() + b * block, right.data() + b * block,
+                                        block);
+        }
+        double largest[2] = {};
+        for (size_t i = 0; i < x.size(); ++i)
+            largest[isQuiet(i)] = std::max(largest[isQuiet(i)], std::abs(static_cast<double>(alone[i]) - expected[i]));
+        EXPECT_LE(largest[0] / peak[0], 1e-5) << "loud: " << largest[0] << " of a peak of " << peak[0];
+        EXPECT_LE(largest[1] / peak[1], 1e-5) << "quiet: " << largest[1] << " of a peak of " << peak[1];
+        EXPECT_EQ(left, alone);
+        EXPECT_EQ(right, alone);
     }
 }

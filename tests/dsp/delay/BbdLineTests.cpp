@@ -196,3 +196,37 @@ TEST(BbdLine, ResetEmptiesTheLine)
     const auto out = runLine(line, std::vector<float>(1000, 0.0f));
     EXPECT_EQ(delay_test::peakIn(out, 0, out.size()), 0.0);
 }
+
+// Pops run ahead of their pushes (up to maximumPopsAhead samples, fewer than the delay) give exactly
+// what a pop and a push a sample give, with the output fed back and the delay gliding every sample.
+TEST(BbdLine, PopsAheadOfTheirPushesGiveWhatOneSampleAtATimeGives)
+{
+    constexpr double rate = 48000.0;
+    constexpr int samples = 20000;
+    BbdLine inTurn, ahead;
+    for (auto* line : {&inTurn, &ahead})
+        line->prepare(rate);
+    const auto delayAt = [](int i) { return 700.0 + 300.0 * std::sin(i * 0.001); };
+    const auto inputAt = [](int i)
+    { return i < 2000 ? delay_test::sine(440.0, rate, static_cast<size_t>(i), 0.5f) : 0.0f; };
+
+    std::vector<float> expected(samples), got(samples);
+    for (int i = 0; i < samples; ++i)
+    {
+        inTurn.setDelaySamples(delayAt(i));
+        expected[static_cast<size_t>(i)] = inTurn.popSample();
+        inTurn.pushSample(inputAt(i) + 0.8f * expected[static_cast<size_t>(i)]);
+    }
+    for (int start = 0, run = 1; start < samples; start += run, run = run * 5 % BbdLine::maximumPopsAhead + 1)
+    {
+        const int count = std::min(run, samples - start);
+        for (int i = start; i < start + count; ++i)
+        {
+            ahead.setDelaySamples(delayAt(i));
+            got[static_cast<size_t>(i)] = ahead.popSample();
+        }
+        for (int i = start; i < start + count; ++i)
+            ahead.pushSample(inputAt(i) + 0.8f * got[static_cast<size_t>(i)]);
+    }
+    EXPECT_EQ(got, expected);
+}

@@ -27,9 +27,10 @@ void BbdLine::reset() noexcept
 {
     std::fill(buckets_.begin(), buckets_.end(), 0.0f);
     nextBucket_ = 0;
+    readBucket_ = 0;
     clockPhase_ = 0.0;
-    ticksThisSample_ = 0;
-    firstTickTime_ = 0.0;
+    pending_ = {};
+    poppedPeriods_ = pushedPeriods_ = 0;
     heldOutput_ = 0.0f;
     lastFiltered_ = 0.0f;
     inputFilter_.reset();

@@ -25,6 +25,9 @@
 //                             returns the line's output for it.
 //   pushSample(x)             then: feeds x (expected finite) to the buckets that this period's ticks
 //                             refill. So an output may feed back into the same sample's input.
+//                             Pops may run up to maximumPopsAhead samples ahead of their pushes (each
+//                             push then belongs to the oldest pop not yet pushed), as long as those
+//                             samples' ticks stay short of a whole line: fewer samples than the delay.
 //   reset()                   clears the buckets and both filters; the clock keeps its rate.
 //
 // Cost: a sample costs two filters and a few operations a tick, ticks a sample being
@@ -58,6 +61,7 @@ public:
     static constexpr double minimumDelaySamples = 2.0;
     // About an hour at 48 kHz: a tick every tenth of a second.
     static constexpr double maximumDelaySamples = 1.6e8;
+    static constexpr int maximumPopsAhead = 64;
 
     void prepare(double sampleRate);
     void setFilterCutoffs(double inputCutoffHz, double outputCutoffHz) noexcept;
@@ -75,16 +79,23 @@ private:
 
     double sampleRate_ = 48000.0;
     std::vector<float> buckets_;
-    std::size_t nextBucket_ = 0; // read and refilled by the next tick
+    std::size_t nextBucket_ = 0; // refilled by the next push's first tick
+    std::size_t readBucket_ = 0; // read by the next pop's first tick; nextBucket_ when pushes keep up
 
     double delaySamples_ = 0.0;
     double ticksPerSample_ = 1.0;
     double tickPeriod_ = 1.0; // in samples
     double clockPhase_ = 0.0; // share of a tick period gone since the last tick
 
-    // The current period's ticks, found by popSample for pushSample.
-    int ticksThisSample_ = 0;
-    double firstTickTime_ = 0.0; // share of the sample period before its first tick
+    // Each popped period's ticks, found by popSample for its pushSample, oldest first.
+    struct PeriodTicks
+    {
+        int ticks = 0;
+        double firstTickTime = 0.0; // share of the sample period before its first tick
+        double tickPeriod = 1.0;
+    };
+    std::array<PeriodTicks, maximumPopsAhead> pending_{};
+    unsigned poppedPeriods_ = 0, pushedPeriods_ = 0;
 
     float heldOutput_ = 0.0f;
     float lastFiltered_ = 0.0f; // the input filter's previous output
@@ -111,8 +122,8 @@ inline float BbdLine::popSample() noexcept
         return 0.0f;
     const double span = clockPhase_ + ticksPerSample_;
     const int ticks = static_cast<int>(span);
-    ticksThisSample_ = ticks;
-    firstTickTime_ = (1.0 - clockPhase_) * tickPeriod_;
+    const double firstTickTime = (1.0 - clockPhase_) * tickPeriod_;
+    pending_[poppedPeriods_++ % maximumPopsAhead] = {ticks, firstTickTime, tickPeriod_};
     clockPhase_ = span - ticks;
 
     double mean = heldOutput_;
@@ -120,13 +131,14 @@ inline float BbdLine::popSample() noexcept
     {
         // The held value until the first tick, each bucket for a whole tick period but the last,
         // which holds to the end of the sample.
-        const std::size_t lastBucket = (nextBucket_ + static_cast<std::size_t>(ticks - 1)) & bucketMask;
-        const double lastTickTime = firstTickTime_ + (ticks - 1) * tickPeriod_;
+        const std::size_t lastBucket = (readBucket_ + static_cast<std::size_t>(ticks - 1)) & bucketMask;
+        const double lastTickTime = firstTickTime + (ticks - 1) * tickPeriod_;
         double inner = 0.0;
-        readTicks(nextBucket_, ticks - 1, inner);
-        mean = heldOutput_ * firstTickTime_ + inner * tickPeriod_ +
+        readTicks(readBucket_, ticks - 1, inner);
+        mean = heldOutput_ * firstTickTime + inner * tickPeriod_ +
                buckets_[lastBucket] * std::max(0.0, 1.0 - lastTickTime);
         heldOutput_ = buckets_[lastBucket];
+        readBucket_ = (readBucket_ + static_cast<std::size_t>(ticks)) & bucketMask;
     }
     return outputFilter_.processSample(static_cast<float>(mean));
 }
@@ -136,13 +148,14 @@ inline void BbdLine::pushSample(float x) noexcept
     if (buckets_.empty())
         return;
     const float filtered = inputFilter_.processSample(x);
-    const int ticks = ticksThisSample_;
+    const auto& period = pending_[pushedPeriods_++ % maximumPopsAhead];
+    const int ticks = period.ticks;
     if (ticks > 0)
     {
         // The filter's output between the previous sample and this one, at each tick's instant.
         const float change = filtered - lastFiltered_;
-        const auto start = static_cast<float>(lastFiltered_ + firstTickTime_ * change);
-        const auto step = static_cast<float>(tickPeriod_ * change);
+        const auto start = static_cast<float>(lastFiltered_ + period.firstTickTime * change);
+        const auto step = static_cast<float>(period.tickPeriod * change);
         writeRamp(nextBucket_, ticks, start, step);
         nextBucket_ = (nextBucket_ + static_cast<std::size_t>(ticks)) & bucketMask;
     }
