@@ -303,6 +303,17 @@ void MenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
     g.fillEllipse(dotArea());
 }
 
+void GenericKnob::placeValueLabel()
+{
+    auto* bubble = getValueLabel();
+    if (bubble == nullptr)
+        return;
+    const auto b = getFloatBounds();
+    const float w = bubble->labelWidth, h = bubble->labelHeight;
+    bubble->setBoundsFloat(static_cast<float>(getX()) + bubbleXRatio * b.getWidth() - w / 2,
+                           static_cast<float>(getY()) + bubbleYRatio * b.getHeight() - bubble->gap - h, w, h);
+}
+
 SwivetteLookAndFeel::SwivetteLookAndFeel()
 {
     const TonedialColors palette;
@@ -342,6 +353,7 @@ InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::
 {
     setName("InfoPopup");
     setShowLogo(false);
+    getQuitButton().setVisible(false); // the message closes only through its "OK" button
     messageLabel.setText(message, juce::dontSendNotification);
     addAndMakeVisible(messageLabel);
     addAndMakeVisible(okButton);

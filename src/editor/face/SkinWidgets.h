@@ -169,6 +169,16 @@ private:
     bool showDot = false;
 };
 
+// A small rotary knob drawn by its look-and-feel (the pan and reverb knobs). Its bubble's offset from
+// the knob's top goes downwards: y + bubbleYRatio × h − gap − bubble height.
+class GenericKnob : public PopupLabelSlider
+{
+public:
+    float bubbleXRatio = 0.53f;
+    float bubbleYRatio = 0.12f;
+    void placeValueLabel() override;
+};
+
 // The pan knob: a ring, a pointer dot and an arc from the centre to the pointer.
 class SwivetteLookAndFeel : public juce::LookAndFeel_V4
 {

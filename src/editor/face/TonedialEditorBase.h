@@ -143,6 +143,8 @@ protected:
     void applyTooltips();
     // Last step of a product's constructor: the size the project stored, fitted, and the first layout.
     void openAtStoredSize();
+    // Sets the size, logged, when it differs from the current one.
+    void setSizeAndLog(int width, int height);
 
     // The width the project stored, read before the first layout overwrites it.
     const int openingWidth;

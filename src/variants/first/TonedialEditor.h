@@ -20,7 +20,7 @@ public:
 
     BackPanelComponent& getBackPanel() noexcept { return backPanel; }
     PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
-    PopupLabelSlider& getPanSlider() noexcept { return panSlider; }
+    GenericKnob& getPanSlider() noexcept { return panSlider; }
     SolvaneLabel& getPanLabel() noexcept { return panLabel; }
     PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
@@ -52,7 +52,7 @@ private:
     PanelSwitchButton backPanelButton;
     SwivetteLookAndFeel panLookAndFeel;
     TWSliderValueLabel panValueLabel;
-    PopupLabelSlider panSlider;
+    GenericKnob panSlider;
     SolvaneLabel panLabel{"Input Pan", "PAN", juce::Justification::centred};
     BackPanelComponent backPanel;
     PedalLamp goToElevenLamp;
