@@ -67,13 +67,13 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     addAndMakeVisible(background);
     addAndMakeVisible(powerSwitch);
     if (config.hasChannelLamp)
-        addAndMakeVisible(*(channelLamp = std::make_unique<PedalLamp>(
+        addAndMakeVisible(*(channelLamp = std::make_unique<PedalLampIndicator>(
                                 "Channel Lamp", skin::decodeAsset(product, config.channelLampAsset), false,
                                 skin::decodeAsset(product, config.channelLampOffAsset), config.lampKeepsProportions)));
     if (config.hasFxSwitch && config.hasFxLamp)
-        addAndMakeVisible(
-            *(fxLamp = std::make_unique<PedalLamp>("Effects Lamp", skin::decodeAsset(product, config.fxLampAsset),
-                                                   false, juce::Image(), config.lampKeepsProportions)));
+        addAndMakeVisible(*(fxLamp = std::make_unique<PedalLampIndicator>(
+                                "Effects Lamp", skin::decodeAsset(product, config.fxLampAsset), false, juce::Image(),
+                                config.lampKeepsProportions)));
     if (config.hasChannelSwitch)
         addAndMakeVisible(*(channelSwitch = config.channelSwitchFactory
                                                 ? config.channelSwitchFactory()

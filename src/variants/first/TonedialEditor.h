@@ -22,7 +22,7 @@ public:
     PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
     GenericKnob& getPanSlider() noexcept { return panSlider; }
     SolvaneLabel& getPanLabel() noexcept { return panLabel; }
-    PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
+    PedalLampIndicator& getGoToElevenLamp() noexcept { return goToElevenLamp; }
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
     void updatePanVisibility();
     void showBackPanel(bool back);
@@ -55,7 +55,7 @@ private:
     GenericKnob panSlider;
     SolvaneLabel panLabel{"Input Pan", "PAN", juce::Justification::centred};
     BackPanelComponent backPanel;
-    PedalLamp goToElevenLamp;
+    PedalLampIndicator goToElevenLamp;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> panAttachment;
     ParameterListener reverbOnListener, delayOnListener;
     GuiStateHandlers fxGuiStateHandlers;
