@@ -19,12 +19,19 @@ TEST_F(EditorFixture, TheStickersTurnTheAmplifierRound)
     EXPECT_TRUE(editor().getMainKnob().isVisible());
 }
 
-TEST_F(EditorFixture, AnEditorOpensOnTheSideTheProjectWasLeftOn)
+// Left on the back panel, a reopened editor starts on the front, and the first click shows the back.
+TEST_F(EditorFixture, ANewEditorStartsOnTheFrontAndTheFirstClickShowsTheBack)
 {
     processor.backPanelOpen.setValue(true);
     view.reset();
     view.reset(static_cast<first::TonedialEditor*>(processor.createEditor()));
-    EXPECT_TRUE(editor().getBackPanel().isVisible());
+    pumpMessages(50);
+    EXPECT_FALSE(editor().getBackPanel().isVisible());
+    EXPECT_TRUE(editor().getMainKnob().isVisible());
+    clickCentre(editor().getBackPanelButton());
+    pumpMessages(50);
+    EXPECT_TRUE(editor().getBackPanel().isVisible()) << "the first click turns the amplifier round";
+    EXPECT_FALSE(editor().getMainKnob().isVisible());
 }
 
 TEST_F(EditorFixture, BackPanelKnobsDriveTheEffects)
@@ -129,7 +136,8 @@ TEST_F(EditorFixture, TheDelayLedBlinksAtHalfTheDelayTime)
     EXPECT_FLOAT_EQ(led.currentOpacity(), 0.0f);
 }
 
-TEST_F(EditorFixture, TheDelayLedBlinksWhenTheEditorOpensOnTheBackPanel)
+// The editor reopened after the back panel was left showing: turned round, the LED blinks.
+TEST_F(EditorFixture, TheDelayLedBlinksWhenTheBackPanelShowsInAReopenedEditor)
 {
     parameter(tonedial::ids::power.getParamID()).setValueNotifyingHost(1.0f);
     parameter(delayIds::sync.getParamID()).setValueNotifyingHost(0.0f);
@@ -139,6 +147,8 @@ TEST_F(EditorFixture, TheDelayLedBlinksWhenTheEditorOpensOnTheBackPanel)
     processor.backPanelOpen.setValue(true);
     view.reset();
     view.reset(static_cast<first::TonedialEditor*>(processor.createEditor()));
+    clickCentre(editor().getBackPanelButton());
+    pumpMessages(50);
     ASSERT_TRUE(editor().getBackPanel().isVisible());
     auto& led = editor().getBackPanel().delayLed;
     int changes = 0;

@@ -300,6 +300,13 @@ TEST_F(CabMenuWindow, TheKeyboardReachesChoosesAndLeavesEveryEntry)
         EXPECT_FALSE(box().isListOpen());
         EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab) << "the arrows on the closed box do nothing";
     }
+    // Any other key is left to the rest of the editor: Space does not open the list.
+    for (int code : {static_cast<int>(juce::KeyPress::spaceKey), static_cast<int>('a')})
+    {
+        EXPECT_FALSE(box().keyPressed(juce::KeyPress(code))) << code;
+        key(code);
+        EXPECT_FALSE(box().isListOpen()) << code;
+    }
 }
 
 TEST_F(CabMenuWindow, PreviousAndNextStepThroughTheFolderAndWrapAround)
@@ -569,5 +576,73 @@ TEST_F(CabMenuWindow, AFolderThatChangesWhileOpenRefusesWhatHasGoneInFront)
         press(find("Cab Menu"));
         press(find("No Cab"));
         EXPECT_EQ(processor.getRequestedCabChoice(), cabchoice::noCab);
+    }
+}
+
+// A project restored while the editor is open names a file in another folder: the list shows that
+// folder's files, with the list closed or open at the restore, and each file chosen is the one shown.
+TEST_F(CabMenuWindow, ARestoreFromAnotherFolderListsThatFolderAndChoosesWhatIsShown)
+{
+    for (const bool openAtRestore : {false, true})
+    {
+        SCOPED_TRACE(openAtRestore ? "list open at the restore" : "list closed at the restore");
+        window.reset();
+        editor.reset();
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto other = folder.getChildFile("other room");
+        other.createDirectory();
+        makeFiles(numbered(5));
+        const juce::StringArray otherNames{"B first.wav", "B second.wav", "B third.wav"};
+        for (const auto& name : otherNames)
+            writeImpulseResponse(other.getChildFile(name), 0.005);
+
+        juce::MemoryBlock project;
+        {
+            first::TonedialProcessor saved;
+            ASSERT_TRUE(saved.setCustomIRPath(other.getChildFile(otherNames[0]).getFullPathName()));
+            saved.requestCabChoice(cabchoice::custom);
+            saved.getStateInformation(project);
+        }
+        open(numbered(5)[2]);
+        if (openAtRestore)
+        {
+            openListByKeyboard();
+            ASSERT_TRUE(walkTo(folder.getFileName()));
+            key(juce::KeyPress::rightKey);
+        }
+        processor.setStateInformation(project.getData(), static_cast<int>(project.getSize()));
+        editor->timerCallback();
+        pump(100);
+        ASSERT_EQ(playing(), otherNames[0]);
+
+        if (!box().isListOpen())
+            openListByKeyboard();
+        else
+            key(juce::KeyPress::leftKey);
+        ASSERT_TRUE(walkTo(other.getFileName()));
+        key(juce::KeyPress::rightKey);
+        auto* files = box().getFilesWindow();
+        ASSERT_NE(files, nullptr);
+        ASSERT_EQ(files->getNumItems(), otherNames.size());
+        for (int i = 0; i < otherNames.size(); ++i)
+        {
+            EXPECT_TRUE(
+                files->getItem(i).getButtonText().startsWith(otherNames[i].upToLastOccurrenceOf(".", false, false)))
+                << files->getItem(i).getButtonText();
+        }
+        // Down from the first (what plays) to the third, heard and then chosen.
+        for (int i = 1; i < otherNames.size(); ++i)
+        {
+            ASSERT_TRUE(walkTo(otherNames[i], 4));
+            EXPECT_EQ(heard(), otherNames[i]);
+            key(juce::KeyPress::returnKey);
+            editor->timerCallback();
+            EXPECT_EQ(playing(), otherNames[i]) << "what is heard in the list is what plays";
+            EXPECT_EQ(processor.getCustomIRPath(), other.getChildFile(otherNames[i]).getFullPathName());
+            if (box().getFilesWindow() == nullptr)
+                break;
+        }
+        key(juce::KeyPress::escapeKey);
     }
 }

@@ -220,6 +220,21 @@ TEST_F(EditorFixture, AFadersBubbleFollowsItsHandleAndReadsPlainDecibels)
     EXPECT_EQ(bubble->getValueText() + bubble->suffix, "-6.0") << "no unit: no part names one";
 }
 
+// The pan knob's bubble from its anchor fractions 0.53 and -0.07: x + 0.53 w - bw/2 across and
+// y - 0.07 h - gap - bh down, just above the knob.
+TEST_F(EditorFixture, ThePanBubbleSitsJustAboveThePanKnob)
+{
+    auto& pan = editor().getPanSlider();
+    auto* bubble = pan.getValueLabel();
+    ASSERT_NE(bubble, nullptr);
+    pan.placeValueLabel();
+    const auto k = pan.getFloatBounds();
+    EXPECT_NEAR(static_cast<float>(bubble->getX()) + bubble->getOffsetX(),
+                static_cast<float>(pan.getX()) + 0.53f * k.getWidth() - bubble->labelWidth / 2, 0.01f);
+    EXPECT_NEAR(static_cast<float>(bubble->getY()) + bubble->getOffsetY(),
+                static_cast<float>(pan.getY()) - 0.07f * k.getHeight() - bubble->gap - bubble->labelHeight, 0.01f);
+}
+
 TEST_F(EditorFixture, TheMenuDotThePowerPicturesAndTheMessageSitWhereTheFaceDrawsThem)
 {
     auto& menu = editor().getMenuButton();
@@ -243,6 +258,8 @@ TEST_F(EditorFixture, TheMenuDotThePowerPicturesAndTheMessageSitWhereTheFaceDraw
         if (dynamic_cast<TWPopupButton*>(child) != nullptr)
             button = child;
     ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(popup.getQuitButton().isVisible()) << "the message popup has no close button";
+    EXPECT_TRUE(popup.getLogoBounds().isEmpty()) << "nor a header logo";
     const auto buttonCentre = popup.getLocalArea(button->getParentComponent(), button->getBounds()).getCentre();
     EXPECT_NEAR(static_cast<float>(buttonCentre.y), panel.getY() + 0.7f * panel.getHeight(), 1.0f);
     EXPECT_NEAR(static_cast<float>(buttonCentre.x), panel.getCentreX(), 1.0f);

@@ -124,6 +124,15 @@ TYPED_TEST(LaterEditors, TheReverbKnobMovesReverbAndItsBubbleShowsWholeNumbers)
         this->setPlain(ids::reverbLevel, value);
         EXPECT_EQ(reverb.bubble.getValueText(), juce::String(text));
     }
+    // The bubble's place from the knob's anchor fractions 0.53 and -0.07: x + 0.53 w - bw/2 across and
+    // y - 0.07 h - gap - bh down, so it sits just above the knob.
+    const auto k = reverb.knob.getFloatBounds();
+    const auto& bubble = reverb.bubble;
+    EXPECT_NEAR(static_cast<float>(bubble.getX()) + bubble.getOffsetX(),
+                static_cast<float>(reverb.knob.getX()) + 0.53f * k.getWidth() - bubble.labelWidth / 2, 0.01f);
+    EXPECT_NEAR(static_cast<float>(bubble.getY()) + bubble.getOffsetY(),
+                static_cast<float>(reverb.knob.getY()) - 0.07f * k.getHeight() - bubble.gap - bubble.labelHeight,
+                0.01f);
 }
 
 TYPED_TEST(LaterEditors, AGainOnAStepReadsAsThatStep)

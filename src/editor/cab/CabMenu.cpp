@@ -268,9 +268,31 @@ void CabMenu::addWrappedItem(int id, juce::Component& component, const juce::Str
 
 void CabMenu::rebuildIrDropdown()
 {
-    if (!forceIrDropdownRebuild && irComboBox.isShowing())
+    // The items are rebuilt whenever the folder's files differ from those listed (a restore or a load
+    // from another folder), so that item i is always the file shown at i.
+    const bool stale = customIrFiles != listedIrFiles || customIrLabel != listedIrFolder;
+    if (!forceIrDropdownRebuild && !stale && irComboBox.isShowing())
         return;
+    if (irComboBox.isListOpen())
+    {
+        // This may run inside a click on one of the open list's entries, whose window the rebuild
+        // replaces: the open list is rebuilt once the click has returned.
+        juce::MessageManager::callAsync(
+            [weak = juce::WeakReference<CabMenu>(this)]
+            {
+                if (weak != nullptr)
+                    weak->rebuildIrItems();
+            });
+        return;
+    }
+    rebuildIrItems();
+}
+
+void CabMenu::rebuildIrItems()
+{
     forceIrDropdownRebuild = false;
+    listedIrFiles = customIrFiles;
+    listedIrFolder = customIrLabel;
     const int selected = irComboBox.getSelectedId();
     irComboBox.clear(juce::dontSendNotification);
     addWrappedItem(panelId, cabDropDownMenu, "Dropdown");

@@ -55,6 +55,7 @@ public:
 private:
     void addWrappedItem(int id, juce::Component& component, const juce::String& text);
     void addCustomIrItems();
+    void rebuildIrItems();
     void showChoice(int value);
 
     TonedialProcessorBase& processor;
@@ -63,6 +64,9 @@ private:
     juce::PopupMenu irPopupMenu;
     juce::String customIrLabel{"Custom IR"};
     juce::StringArray customIrFiles;
+    // The files and folder the list's items were last built from.
+    juce::StringArray listedIrFiles;
+    juce::String listedIrFolder;
     bool customIrFileExists = false, forceIrDropdownRebuild = false;
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::AudioFormatManager audioFormatManager;

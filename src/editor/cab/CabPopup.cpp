@@ -383,7 +383,8 @@ bool VantorMicSelectorCombobox::keyPressed(const juce::KeyPress& key)
         onNextKey();
         return true;
     }
-    if (key == juce::KeyPress::returnKey || key == juce::KeyPress::spaceKey)
+    // Only the arrows and Return belong to the closed box; every other key goes on to the editor.
+    if (key == juce::KeyPress::returnKey)
     {
         showPopup();
         return true;

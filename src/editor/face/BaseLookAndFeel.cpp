@@ -13,7 +13,8 @@ juce::PathStrokeType chevronStroke()
 }
 } // namespace
 
-BaseLookAndFeel::BaseLookAndFeel(const tonedial::ProductInfo& product) : fonts(getSharedTWFonts(product))
+template <typename Colours>
+BaseLookAndFeel<Colours>::BaseLookAndFeel(const tonedial::ProductInfo& product) : fonts(getSharedTWFonts(product))
 {
     setColour(juce::Label::textColourId, colours->lookText);
     setColour(juce::ListBox::backgroundColourId, colours->lookBackground);
@@ -25,8 +26,9 @@ BaseLookAndFeel::BaseLookAndFeel(const tonedial::ProductInfo& product) : fonts(g
     setColour(juce::PopupMenu::backgroundColourId, colours->lookMenuBackground);
 }
 
-void BaseLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
-                                           bool highlighted, bool down)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
+                                                    bool highlighted, bool down)
 {
     constexpr float cornerRatio = 0.15f, textRatio = 0.55f;
     const juce::Rectangle<float> area(static_cast<float>(button.getWidth()), static_cast<float>(button.getHeight()));
@@ -38,7 +40,9 @@ void BaseLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& butt
     g.drawText(button.getName(), area, juce::Justification::centred, true);
 }
 
-void BaseLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted,
+                                                bool down)
 {
     constexpr float fillAlpha = 0.4f, cornerRatio = 0.15f, textRatio = 0.6f;
     const juce::Rectangle<float> area(static_cast<float>(button.getWidth()), static_cast<float>(button.getHeight()));
@@ -51,8 +55,9 @@ void BaseLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& bu
     g.drawText(button.getName(), area, juce::Justification::centred, true);
 }
 
-void BaseLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component&, float x, float y, float w, float h, bool ticked,
-                                  bool, bool, bool)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawTickBox(juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
+                                           bool ticked, bool, bool, bool)
 {
     constexpr float marginRatio = 0.12f, cornerRatio = 0.05f, lineRatio = 0.07f;
     const float m = marginRatio * h, corner = cornerRatio * h;
@@ -66,7 +71,8 @@ void BaseLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component&, float x, 
     g.drawRoundedRectangle(x + m + t / 2, y + m + t / 2, w - 2 * m - t, h - 2 * m - t, corner, t);
 }
 
-void BaseLookAndFeel::fillTextEditorBackground(juce::Graphics& g, int, int, juce::TextEditor& editor)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::fillTextEditorBackground(juce::Graphics& g, int, int, juce::TextEditor& editor)
 {
     constexpr float cornerRatio = 0.06f;
     if (editor.getName() == ownBackgroundEditorName)
@@ -76,9 +82,10 @@ void BaseLookAndFeel::fillTextEditorBackground(juce::Graphics& g, int, int, juce
     g.fillRoundedRectangle(0.0f, 0.0f, static_cast<float>(editor.getWidth()), h, cornerRatio * h);
 }
 
-void BaseLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
-                                        bool isHighlighted, bool isTicked, bool, const juce::String& text,
-                                        const juce::String&, const juce::Drawable*, const juce::Colour*)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
+                                                 bool isHighlighted, bool isTicked, bool, const juce::String& text,
+                                                 const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     constexpr float dimmedAlpha = 0.65f, chevronRatio = 0.3f, chevronWidthFactor = 0.6f, chevronRightGap = 0.8f;
     constexpr float fontRatio = 0.5f;
@@ -110,14 +117,16 @@ void BaseLookAndFeel::drawPopupMenuItem(juce::Graphics& g, const juce::Rectangle
     g.drawText(shown, textArea, juce::Justification::centred, true);
 }
 
-juce::Font BaseLookAndFeel::getPopupMenuFont()
+template <typename Colours>
+juce::Font BaseLookAndFeel<Colours>::getPopupMenuFont()
 {
     constexpr float menuFontHeight = 15.0f;
     return fonts->regular.withHeight(menuFontHeight);
 }
 
-void BaseLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
-                                   juce::ComboBox& box)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
+                                            juce::ComboBox& box)
 {
     constexpr float cornerRatio = 0.05f, arrowRatio = 0.22f, arrowWidthFactor = 2.1f, arrowRightGap = 0.8f;
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
@@ -137,13 +146,15 @@ void BaseLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, boo
     g.strokePath(chevron, chevronStroke());
 }
 
-juce::Font BaseLookAndFeel::getComboBoxFont(juce::ComboBox& box)
+template <typename Colours>
+juce::Font BaseLookAndFeel<Colours>::getComboBoxFont(juce::ComboBox& box)
 {
     constexpr float fontRatio = 0.72f;
     return fonts->regular.withHeight(fontRatio * static_cast<float>(box.getHeight()));
 }
 
-void BaseLookAndFeel::drawLevelMeter(juce::Graphics& g, int width, int height, float level)
+template <typename Colours>
+void BaseLookAndFeel<Colours>::drawLevelMeter(juce::Graphics& g, int width, int height, float level)
 {
     constexpr float segmentRatio = 0.1f, cornerRatio = 0.05f;
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
@@ -155,6 +166,8 @@ void BaseLookAndFeel::drawLevelMeter(juce::Graphics& g, int width, int height, f
         g.fillRoundedRectangle(static_cast<float>(i) * (sw + gap), 0.0f, sw, h, cornerRatio * h);
     }
 }
+
+template class BaseLookAndFeel<TonedialColors>;
 
 namespace
 {

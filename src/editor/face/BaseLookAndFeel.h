@@ -11,6 +11,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+// Over the skin's colour record; the skins' record is TonedialColors, the one instantiation.
+template <typename Colours>
 class BaseLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
@@ -48,8 +50,10 @@ public:
 
 private:
     std::shared_ptr<TWFonts> fonts;
-    std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
+    std::shared_ptr<Colours> colours = getSharedTonedialColors();
 };
+
+extern template class BaseLookAndFeel<TonedialColors>;
 
 // Makes a look the process's default while its owner lives. Several owners may hold claims at once
 // (two editors open in one host): the latest claim's look is the default, and when a claim ends the

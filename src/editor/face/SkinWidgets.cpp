@@ -73,7 +73,7 @@ void PanelSwitchButton::paintButton(juce::Graphics& g, bool highlighted, bool)
     (highlighted ? hoverPicture : normalPicture).draw(g, getFloatBounds());
 }
 
-FadeablePowerSwitch::FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit)
+FadeableBypassButton::FadeableBypassButton(juce::Image on, juce::Image off, juce::Image onUnlit)
 {
     setName("Power");
     setClickingTogglesState(true);
@@ -82,7 +82,7 @@ FadeablePowerSwitch::FadeablePowerSwitch(juce::Image on, juce::Image off, juce::
     onUnlitPicture.setImage(*this, std::move(onUnlit));
 }
 
-void FadeablePowerSwitch::setFadeAlpha(float alpha)
+void FadeableBypassButton::setFadeAlpha(float alpha)
 {
     alpha = juce::jlimit(0.0f, 1.0f, alpha);
     if (alpha == fadeAlpha)
@@ -91,13 +91,13 @@ void FadeablePowerSwitch::setFadeAlpha(float alpha)
     repaint();
 }
 
-juce::Rectangle<float> FadeablePowerSwitch::pictureArea() const
+juce::Rectangle<float> FadeableBypassButton::pictureArea() const
 {
     const auto b = getFloatBounds();
     return b.withSize(b.getWidth() * pictureScale, b.getHeight() * pictureScale);
 }
 
-void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
+void FadeableBypassButton::paintButton(juce::Graphics& g, bool, bool)
 {
     const auto area = pictureArea();
     if (!getToggleState())
@@ -110,8 +110,8 @@ void FadeablePowerSwitch::paintButton(juce::Graphics& g, bool, bool)
     onPicture.draw(g, area, fadeAlpha);
 }
 
-PedalLamp::PedalLamp(const juce::String& name, juce::Image litImage, bool clickable, juce::Image unlitImage,
-                     bool keepsPictureProportions)
+PedalLampIndicator::PedalLampIndicator(const juce::String& name, juce::Image litImage, bool clickable,
+                                       juce::Image unlitImage, bool keepsPictureProportions)
     : FloatPrecisionComponent(name), keepsProportions(keepsPictureProportions)
 {
     picture.setImage(*this, std::move(litImage));
@@ -120,7 +120,7 @@ PedalLamp::PedalLamp(const juce::String& name, juce::Image litImage, bool clicka
     setInterceptsMouseClicks(clickable, false);
 }
 
-juce::Rectangle<float> PedalLamp::pictureArea() const
+juce::Rectangle<float> PedalLampIndicator::pictureArea() const
 {
     const auto b = getFloatBounds();
     const auto& source = picture.getSource();
@@ -129,7 +129,7 @@ juce::Rectangle<float> PedalLamp::pictureArea() const
     return juce::RectanglePlacement(juce::RectanglePlacement::centred).appliedTo(source.getBounds().toFloat(), b);
 }
 
-void PedalLamp::setLit(bool shouldBeLit)
+void PedalLampIndicator::setLit(bool shouldBeLit)
 {
     if (lit == shouldBeLit)
         return;
@@ -137,14 +137,14 @@ void PedalLamp::setLit(bool shouldBeLit)
     repaint();
 }
 
-void PedalLamp::paint(juce::Graphics& g)
+void PedalLampIndicator::paint(juce::Graphics& g)
 {
     auto& shown = lit ? picture : unlitPicture;
     if (shown.isValid())
         shown.draw(g, pictureArea());
 }
 
-void PedalLamp::mouseDown(const juce::MouseEvent&)
+void PedalLampIndicator::mouseDown(const juce::MouseEvent&)
 {
     onClick();
 }
@@ -303,6 +303,17 @@ void MenuButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
     g.fillEllipse(dotArea());
 }
 
+void GenericKnob::placeValueLabel()
+{
+    auto* bubble = getValueLabel();
+    if (bubble == nullptr)
+        return;
+    const auto b = getFloatBounds();
+    const float w = bubble->labelWidth, h = bubble->labelHeight;
+    bubble->setBoundsFloat(static_cast<float>(getX()) + bubbleXRatio * b.getWidth() - w / 2,
+                           static_cast<float>(getY()) + bubbleYRatio * b.getHeight() - bubble->gap - h, w, h);
+}
+
 SwivetteLookAndFeel::SwivetteLookAndFeel()
 {
     const TonedialColors palette;
@@ -337,18 +348,19 @@ void SwivetteLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int 
     }
 }
 
-InfoPopupWindow::InfoPopupWindow(const tonedial::ProductInfo& info, const juce::String& message)
+UnidialInfoPopupWindow::UnidialInfoPopupWindow(const tonedial::ProductInfo& info, const juce::String& message)
     : TWPopupWindow(info), okButton(info, "OK", TWPopupButton::Style::neutral), fonts(getSharedTWFonts(info))
 {
     setName("InfoPopup");
     setShowLogo(false);
+    getQuitButton().setVisible(false); // the message closes only through its "OK" button
     messageLabel.setText(message, juce::dontSendNotification);
     addAndMakeVisible(messageLabel);
     addAndMakeVisible(okButton);
     okButton.onClick = [this] { closeFromUser(); };
 }
 
-void InfoPopupWindow::placeComponents()
+void UnidialInfoPopupWindow::placeComponents()
 {
     // The message centred at 0.3 of the panel's height in a line 0.12 of it high, the button at 0.7.
     const auto p = getFloatBounds().reduced(getMargin());

@@ -56,10 +56,10 @@ private:
 };
 
 // The power lever. On: the lever up unlit, with the lit picture over it at fadeAlpha. Off: the lever down.
-class FadeablePowerSwitch : public SkinToggleButton
+class FadeableBypassButton : public SkinToggleButton
 {
 public:
-    FadeablePowerSwitch(juce::Image on, juce::Image off, juce::Image onUnlit);
+    FadeableBypassButton(juce::Image on, juce::Image off, juce::Image onUnlit);
     void setFadeAlpha(float alpha);
     float getFadeAlpha() const noexcept { return fadeAlpha; }
     // The pictures are drawn 0.5 % larger than the switch, from its top-left corner.
@@ -75,11 +75,11 @@ private:
 // A lamp: its lit picture while lit, its unlit picture (if it has one) or nothing otherwise. A
 // clickable lamp calls onClick on a press; any other lets clicks through. keepsProportions: the
 // picture is fitted into the rectangle at its own proportions, centred.
-class PedalLamp : public FloatPrecisionComponent
+class PedalLampIndicator : public FloatPrecisionComponent
 {
 public:
-    PedalLamp(const juce::String& name, juce::Image litImage, bool clickable, juce::Image unlitImage = {},
-              bool keepsProportions = false);
+    PedalLampIndicator(const juce::String& name, juce::Image litImage, bool clickable, juce::Image unlitImage = {},
+                       bool keepsProportions = false);
     std::function<void()> onClick = [] {};
     void setLit(bool shouldBeLit);
     bool isLit() const noexcept { return lit; }
@@ -169,6 +169,16 @@ private:
     bool showDot = false;
 };
 
+// A small rotary knob drawn by its look-and-feel (the pan and reverb knobs). Its bubble's offset from
+// the knob's top goes downwards: y + bubbleYRatio × h − gap − bubble height.
+class GenericKnob : public PopupLabelSlider
+{
+public:
+    float bubbleXRatio = 0.53f;
+    float bubbleYRatio = 0.12f;
+    void placeValueLabel() override;
+};
+
 // The pan knob: a ring, a pointer dot and an arc from the centre to the pointer.
 class SwivetteLookAndFeel : public juce::LookAndFeel_V4
 {
@@ -179,10 +189,10 @@ public:
 };
 
 // A popup with one message and an "OK" button.
-class InfoPopupWindow : public TWPopupWindow
+class UnidialInfoPopupWindow : public TWPopupWindow
 {
 public:
-    InfoPopupWindow(const tonedial::ProductInfo& product, const juce::String& message);
+    UnidialInfoPopupWindow(const tonedial::ProductInfo& product, const juce::String& message);
     void setMessage(const juce::String& message) { messageLabel.setText(message, juce::dontSendNotification); }
     juce::String getMessage() const { return messageLabel.getText(); }
     void placeComponents() override;

@@ -45,6 +45,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
       messagePopup(product, "Couldn't read file"),
       guiState(p.getGuiState())
 {
+    juce::Logger::writeToLog("TonedialEditorBase constructor");
     if (!config.freeSizing)
     {
         supportedSizes =
@@ -66,13 +67,13 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
     addAndMakeVisible(background);
     addAndMakeVisible(powerSwitch);
     if (config.hasChannelLamp)
-        addAndMakeVisible(*(channelLamp = std::make_unique<PedalLamp>(
+        addAndMakeVisible(*(channelLamp = std::make_unique<PedalLampIndicator>(
                                 "Channel Lamp", skin::decodeAsset(product, config.channelLampAsset), false,
                                 skin::decodeAsset(product, config.channelLampOffAsset), config.lampKeepsProportions)));
     if (config.hasFxSwitch && config.hasFxLamp)
-        addAndMakeVisible(
-            *(fxLamp = std::make_unique<PedalLamp>("Effects Lamp", skin::decodeAsset(product, config.fxLampAsset),
-                                                   false, juce::Image(), config.lampKeepsProportions)));
+        addAndMakeVisible(*(fxLamp = std::make_unique<PedalLampIndicator>(
+                                "Effects Lamp", skin::decodeAsset(product, config.fxLampAsset), false, juce::Image(),
+                                config.lampKeepsProportions)));
     if (config.hasChannelSwitch)
         addAndMakeVisible(*(channelSwitch = config.channelSwitchFactory
                                                 ? config.channelSwitchFactory()
@@ -193,6 +194,7 @@ TonedialEditorBase::TonedialEditorBase(TonedialProcessorBase& p, Config cfg)
 
 TonedialEditorBase::~TonedialEditorBase()
 {
+    juce::Logger::writeToLog("TonedialEditorBase destructor");
     removeComponentListener(this);
     removeMouseListener(this);
     guiState.removeListener(this);
@@ -261,12 +263,21 @@ void TonedialEditorBase::fitSizeToDisplay()
     if (w == getWidth() && h == getHeight())
         return;
     const juce::ScopedValueSetter<bool> once(fittingToDisplay, true);
+    juce::Logger::writeToLog("Setting size to: " + juce::String(w) + "x" + juce::String(h));
+    setSize(w, h);
+}
+
+void TonedialEditorBase::setSizeAndLog(int w, int h)
+{
+    if (w == getWidth() && h == getHeight())
+        return;
+    juce::Logger::writeToLog("Setting size to: " + juce::String(w) + "x" + juce::String(h));
     setSize(w, h);
 }
 
 void TonedialEditorBase::openAtStoredSize()
 {
-    setSize(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
+    setSizeAndLog(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
     checkDisplayScale();
     resized();
 }

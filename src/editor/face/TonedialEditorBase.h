@@ -94,17 +94,17 @@ public:
     FilmStripKnob& getMainKnob() noexcept { return mainKnob; }
     HorizontalFader& getInputFader() noexcept { return inputFader; }
     HorizontalFader& getOutputFader() noexcept { return outputFader; }
-    FadeablePowerSwitch& getPowerSwitch() noexcept { return powerSwitch; }
+    FadeableBypassButton& getPowerSwitch() noexcept { return powerSwitch; }
     ImageToggleButton* getChannelSwitch() noexcept { return channelSwitch.get(); }
     ImageToggleButton* getFxSwitch() noexcept { return fxSwitch.get(); }
-    PedalLamp* getChannelLamp() noexcept { return channelLamp.get(); }
+    PedalLampIndicator* getChannelLamp() noexcept { return channelLamp.get(); }
     LevelMeter& getMeter(int index) noexcept { return *meters[(size_t)index]; }
     MenuButton& getMenuButton() noexcept { return menuButton; }
     CabMenuButton& getCabButton() noexcept { return cabMenu.cabMenuButton; }
     CabMenu& getCabMenu() noexcept { return cabMenu; }
-    InfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
+    UnidialInfoPopupWindow& getMessagePopup() noexcept { return messagePopup; }
     float getBackgroundAlpha() const noexcept { return backgroundAlpha; }
-    BaseLookAndFeel& getBaseLookAndFeel() noexcept { return baseLookAndFeel; }
+    BaseLookAndFeel<TonedialColors>& getBaseLookAndFeel() noexcept { return baseLookAndFeel; }
     void timerCallback() override;
 
 protected:
@@ -143,6 +143,8 @@ protected:
     void applyTooltips();
     // Last step of a product's constructor: the size the project stored, fitted, and the first layout.
     void openAtStoredSize();
+    // Sets the size, logged, when it differs from the current one.
+    void setSizeAndLog(int width, int height);
 
     // The width the project stored, read before the first layout overwrites it.
     const int openingWidth;
@@ -151,13 +153,13 @@ protected:
     std::shared_ptr<TonedialColors> colours = getSharedTonedialColors();
     std::shared_ptr<TWFonts> fonts;
     // The default look while the editor is open: it outlives every control that draws with it.
-    BaseLookAndFeel baseLookAndFeel;
+    BaseLookAndFeel<TonedialColors> baseLookAndFeel;
     std::unique_ptr<DefaultLookAndFeelClaim> defaultLook;
 
     SkinImage background;
-    FadeablePowerSwitch powerSwitch;
+    FadeableBypassButton powerSwitch;
     std::unique_ptr<ImageToggleButton> channelSwitch, fxSwitch;
-    std::unique_ptr<PedalLamp> channelLamp, fxLamp;
+    std::unique_ptr<PedalLampIndicator> channelLamp, fxLamp;
     std::shared_ptr<skin::FilmStrip> knobStrip;
     FilmStripKnob mainKnob;
     TWSliderValueLabel mainKnobValueLabel;
@@ -168,7 +170,7 @@ protected:
     std::array<std::unique_ptr<LevelMeter>, 4> meters; // input L, input R, output L, output R
     MenuButton menuButton;
     CabMenu cabMenu;
-    InfoPopupWindow messagePopup;
+    UnidialInfoPopupWindow messagePopup;
     juce::TooltipWindow tooltipWindow{this, tooltipDelayMs};
 
     bool inputStereo = false, outputStereo = true;

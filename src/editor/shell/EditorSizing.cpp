@@ -21,6 +21,8 @@ juce::Array<juce::Point<int>> computeSupportedSizes(int designWidth, int designH
     for (int k = 1; k * stepW <= maxWidth; ++k)
         if (k * stepW >= minWidth)
             sizes.add({k * stepW, k * stepH});
+    for (auto s : sizes)
+        juce::Logger::writeToLog("Supported window size: " + juce::String(s.x) + "x" + juce::String(s.y));
     return sizes;
 }
 

@@ -73,6 +73,7 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
       newsFetch(p.getNewsAddress()),
       newsManager(std::make_shared<WebsiteNewsManager>(product, &newsFetch))
 {
+    juce::Logger::writeToLog("TarnwellEditorBase::TarnwellEditorBase");
     veil.setAlpha(veilAlpha);
     veil.setRounded(false);
     aboutWindow.productLabel.setText(product.name, juce::dontSendNotification);
@@ -85,6 +86,7 @@ TarnwellEditorBase::TarnwellEditorBase(TonedialProcessorBase& p, bool hasGateSet
 
 TarnwellEditorBase::~TarnwellEditorBase()
 {
+    juce::Logger::writeToLog("TarnwellEditorBase::~TarnwellEditorBase");
     juce::Desktop::getInstance().removeGlobalMouseListener(this);
     disconnectStandaloneHolder();
     baseProcessor.getTunerEngine().enabled.store(false);
@@ -349,6 +351,8 @@ void TarnwellEditorBase::resized()
     if (size.x > 0 && (size.x != getWidth() || size.y != getHeight()))
     {
         const juce::ScopedValueSetter<bool> once(fitting, true);
+        juce::Logger::writeToLog("Setting size to: " + juce::String(static_cast<float>(size.x)) + "x" +
+                                 juce::String(static_cast<float>(size.y)));
         setSize(size.x, size.y);
     }
     if (isStandalone)

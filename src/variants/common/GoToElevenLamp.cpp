@@ -1,7 +1,7 @@
 #include "variants/common/GoToElevenLamp.h"
 
 GoToElevenLamp::GoToElevenLamp(juce::Image digits, juce::ValueTree additionalState)
-    : PedalLamp("Go To Eleven", std::move(digits), true), state(std::move(additionalState))
+    : PedalLampIndicator("Go To Eleven", std::move(digits), true), state(std::move(additionalState))
 {
     if (!state.hasProperty(property))
         state.setProperty(property, false, nullptr);

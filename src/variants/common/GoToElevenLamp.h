@@ -5,7 +5,7 @@
 // tied to nothing else (the power included). Message thread only.
 #include "editor/face/SkinWidgets.h"
 
-class GoToElevenLamp : public PedalLamp
+class GoToElevenLamp : public PedalLampIndicator
 {
 public:
     static inline const juce::Identifier property{"goToElevenButtonState"};

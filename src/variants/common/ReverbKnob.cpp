@@ -67,8 +67,8 @@ ReverbKnob::ReverbKnob(juce::Component& editor, juce::AudioProcessorValueTreeSta
     bubble.trimTrailingZero = false;
     editor.addChildComponent(bubble);
     knob.setValueLabel(&bubble);
-    knob.anchorX = 0.53f;
-    knob.anchorY = -0.07f;
+    knob.bubbleXRatio = 0.53f;
+    knob.bubbleYRatio = -0.07f;
     knob.updateValueLabel();
     label.setColour(juce::Label::textColourId, colours.labelText);
     label.setInterceptsMouseClicks(false, false);

@@ -37,7 +37,7 @@ public:
 
     void place(float editorWidth, float editorHeight, const Placement& placement);
 
-    PopupLabelSlider knob;
+    GenericKnob knob;
     TWSliderValueLabel bubble;
     SolvaneLabel label{"Reverb", "REVERB", juce::Justification::centred};
 

@@ -125,6 +125,7 @@ void DelayLed::updateBlinkRate()
     if (lit)
     {
         blinkIntervalMs = std::max(1, static_cast<int>(delayTimeMs() * 0.5f));
+        juce::Logger::writeToLog("Timer interval: " + juce::String(blinkIntervalMs));
         // It ticks also while the panel is hidden: nothing tells the LED when its window or panel
         // shows, and a hidden LED's repaint costs nothing.
         startTimer(blinkIntervalMs);

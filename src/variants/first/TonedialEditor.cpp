@@ -106,9 +106,11 @@ TonedialEditor::TonedialEditor(TonedialProcessor& p)
     updatePanVisibility();
     updateLamps();
     setFocusOrder(1);
-    // A project saved with the back panel showing opens on it.
-    showBackPanel(static_cast<bool>(backPanelValue.getValue()));
-    setSize(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
+    // A new editor starts on the front, and the remembered side follows it, so that the first click
+    // on the flip button shows the back panel.
+    backPanelValue.setValue(false);
+    showBackPanel(false);
+    setSizeAndLog(openingWidth, static_cast<int>(static_cast<float>(openingWidth) * aspect));
     checkDisplayScale();
     resized();
 }
@@ -185,8 +187,8 @@ void TonedialEditor::layoutControls()
     panValueLabel.labelWidth = 1.76f * bubble;
     panValueLabel.labelHeight = bubble;
     panValueLabel.gap = 0.2f * bubble;
-    panSlider.anchorX = 0.53f;
-    panSlider.anchorY = -0.07f;
+    panSlider.bubbleXRatio = 0.53f;
+    panSlider.bubbleYRatio = -0.07f;
     panSlider.placeValueLabel();
     const float lh = 0.0285f * H;
     panLabel.setBoundsFloat(0.51f * W + 0.43f * lh, 0.9545f * H - lh / 2, 3 * lh, lh);

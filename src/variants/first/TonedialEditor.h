@@ -20,9 +20,9 @@ public:
 
     BackPanelComponent& getBackPanel() noexcept { return backPanel; }
     PanelSwitchButton& getBackPanelButton() noexcept { return backPanelButton; }
-    PopupLabelSlider& getPanSlider() noexcept { return panSlider; }
+    GenericKnob& getPanSlider() noexcept { return panSlider; }
     SolvaneLabel& getPanLabel() noexcept { return panLabel; }
-    PedalLamp& getGoToElevenLamp() noexcept { return goToElevenLamp; }
+    PedalLampIndicator& getGoToElevenLamp() noexcept { return goToElevenLamp; }
     EffectsSwitchState& getEffectsState() noexcept { return effects; }
     void updatePanVisibility();
     void showBackPanel(bool back);
@@ -52,10 +52,10 @@ private:
     PanelSwitchButton backPanelButton;
     SwivetteLookAndFeel panLookAndFeel;
     TWSliderValueLabel panValueLabel;
-    PopupLabelSlider panSlider;
+    GenericKnob panSlider;
     SolvaneLabel panLabel{"Input Pan", "PAN", juce::Justification::centred};
     BackPanelComponent backPanel;
-    PedalLamp goToElevenLamp;
+    PedalLampIndicator goToElevenLamp;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> panAttachment;
     ParameterListener reverbOnListener, delayOnListener;
     GuiStateHandlers fxGuiStateHandlers;
