@@ -76,6 +76,15 @@ struct CabMenuWindow : ::testing::Test
         pump(200);
         window->toFront(true);
         pump(200);
+        // A new window learns of the server's focus by an event that may come late on a loaded machine,
+        // and then gives the focus to itself: wait for it, so that it cannot come after the keys below.
+        for (int attempt = 0; attempt < 60 && !(editor->getPeer()->isFocused() && window->hasKeyboardFocus(true));
+             ++attempt)
+        {
+            window->toFront(true);
+            pump(50);
+        }
+        pump(100);
     }
 
     CabMenu& menu() { return editor->getCabMenu(); }
@@ -107,9 +116,9 @@ struct CabMenuWindow : ::testing::Test
         ASSERT_NE(peer, nullptr);
         // Without a window manager the X server may leave the window without its focus for a moment;
         // given back, the window hands it to the component that had it.
-        for (int attempt = 0; attempt < 20 && !peer->isFocused(); ++attempt)
+        for (int attempt = 0; attempt < 60 && !peer->isFocused(); ++attempt)
         {
-            window->toFront(true);
+            peer->grabFocus(); // not the window's toFront, which would take the focus itself
             pump(50);
         }
         peer->handleKeyPress(juce::KeyPress(code, mods, 0));
@@ -172,6 +181,11 @@ struct CabMenuWindow : ::testing::Test
     {
         for (int i = 0; i < limit && focusedTitle() != title; ++i)
         {
+            // Without a window manager a new window may learn late that it has the server's focus, and
+            // then gives it to itself, away from the open list; a user's window has it before any key.
+            if (juce::Component::getCurrentlyFocusedComponent() == window.get() && box().isListOpen())
+                if (auto* entry = box().getListWindow()->entryOfCurrentChoice())
+                    entry->grabKeyboardFocus();
             const auto before = focusedTitle();
             key(juce::KeyPress::downKey);
             for (int wait = 0; wait < 10 && focusedTitle() == before; ++wait)
@@ -184,8 +198,10 @@ struct CabMenuWindow : ::testing::Test
     }
     void openListByKeyboard()
     {
-        // The window takes the X server's focus a little after it shows.
-        for (int attempt = 0; attempt < 20 && !box().hasKeyboardFocus(false); ++attempt)
+        // The window takes the X server's focus a little after it shows, and a component takes the focus
+        // only while its window has the server's: without it the list's entry could not.
+        for (int attempt = 0; attempt < 60 && !(box().hasKeyboardFocus(false) && editor->getPeer()->isFocused());
+             ++attempt)
         {
             window->toFront(true);
             pump(50);
@@ -194,6 +210,9 @@ struct CabMenuWindow : ::testing::Test
         }
         key(juce::KeyPress::returnKey);
         ASSERT_TRUE(box().isListOpen());
+        ASSERT_NE(box().getListWindow(), nullptr);
+        // The keys leave the box for the list (or, see walkTo, for a window that learnt of its focus late).
+        EXPECT_FALSE(box().hasKeyboardFocus(false)) << "the list takes the keys as it opens";
     }
 
     first::TonedialProcessor processor;
