@@ -72,9 +72,10 @@ double amplitudeAt(const float* x, int n, double hz)
 // What changes from one period of the input to the next, in 5 ms windows: nearly nothing in the amp's
 // steady answer to a steady sine, a burst wherever a click was added. Returns the windows' start times
 // (seconds) whose change is above `share` of the signal's level.
+constexpr int burstWindow = 240;
 std::vector<double> burstsAbove(const float* x, int n, double share)
 {
-    constexpr int window = 240;
+    constexpr int window = burstWindow;
     const double level = rms(x, n);
     std::vector<double> times;
     for (int start = sinePeriod; start + window <= n; start += window)
@@ -96,6 +97,24 @@ std::vector<double> onsets(const std::vector<double>& bursts)
         if (first.empty() || t - first.back() > 0.1)
             first.push_back(t);
     return first;
+}
+
+// The first window of each run of consecutive burst windows at least `shortest` windows long. A click
+// rings for some 80 ms (17 to 20 windows); an audio cycle that the server missed under load puts the
+// amp's input in the output for that cycle, a burst of two or three windows.
+std::vector<double> longBurstStarts(const std::vector<double>& bursts, int shortest)
+{
+    constexpr double windowSeconds = burstWindow / sampleRate;
+    std::vector<double> starts;
+    size_t runStart = 0;
+    for (size_t i = 1; i <= bursts.size(); ++i)
+        if (i == bursts.size() || bursts[i] - bursts[i - 1] > 1.5 * windowSeconds)
+        {
+            if ((int)(i - runStart) >= shortest)
+                starts.push_back(bursts[runStart]);
+            runStart = i;
+        }
+    return starts;
 }
 
 } // namespace
@@ -195,6 +214,7 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     juce::Thread::sleep(500);
     shoot("10-saved");
     EXPECT_TRUE(capture.waitForExit(5000));
+    output.copyFileTo(shots.getChildFile("output.wav")); // kept beside the screenshots, to listen to or plot
 
     // The other popups, each closed on the veil again.
     click(editor().menuButton());
@@ -239,11 +259,11 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     EXPECT_GT(std::sqrt(harmonics) / amplitudeAt(x, n, sineHz), 0.03) << "the take sounds like the dry sine";
 
     // The clicks: the output carries one every beat, the take none. A machine under load may drop an
-    // audio cycle now and then, which breaks the period in both files once: so the output must show at
-    // least four beat-spaced pairs of bursts, and the take at most one burst, where the clicks would
-    // have put one every half second.
+    // audio cycle now and then, which breaks the period in both files: so the output must show at
+    // least four beat-spaced pairs of clicks (bursts as long as a click rings), and the take at most
+    // one burst, where the clicks would have put one every half second.
     const double beat = 60.0 / metronomeBpm, beatTolerance = 0.011;
-    const auto clicks = onsets(burstsAbove(heard.getReadPointer(0), heard.getNumSamples(), 0.3));
+    const auto clicks = longBurstStarts(burstsAbove(heard.getReadPointer(0), heard.getNumSamples(), 0.3), 10);
     int beatSpaced = 0;
     for (size_t i = 1; i < clicks.size(); ++i)
         beatSpaced += std::abs(clicks[i] - clicks[i - 1] - beat) <= beatTolerance ? 1 : 0;
