@@ -131,3 +131,31 @@ TEST_F(EditorFixture, TheTunerPopupListensToTheEngineWhileOpen)
     editor().onBackgroundClicked();
     EXPECT_FALSE(engine.enabled.load());
 }
+
+// After the note has cleared on silence, a pitch too low to name shows no note: the face looks as it did
+// for that pitch before any note was heard, not like the last note heard.
+TEST_F(EditorFixture, APitchBelowTheLowestNoteAfterSilenceShowsNoNote)
+{
+    clickCentre(editor().getTunerButton());
+    auto& display = editor().getTunerPopup().getTuner();
+    const auto picture = [&] { return display.createComponentSnapshot(display.getLocalBounds()); };
+    const auto differingPixels = [](const juce::Image& a, const juce::Image& b)
+    {
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return differing;
+    };
+    constexpr float tooLow = 10.0f; // more than 41.5 semitones under the reference
+    display.setPitch(tooLow);
+    const auto nothingNamed = picture();
+    display.setPitch(110.0f);
+    ASSERT_EQ(display.getCurrentNote(), "A");
+    ASSERT_GT(differingPixels(picture(), nothingNamed), 0) << "the note is drawn";
+    for (int tick = 0; tick < TunerComponent::silentTicksToClear; ++tick)
+        display.setPitch(0.0f);
+    ASSERT_EQ(display.getCurrentNote(), "-");
+    display.setPitch(tooLow);
+    EXPECT_EQ(differingPixels(picture(), nothingNamed), 0) << "pixels that still show the last note";
+}

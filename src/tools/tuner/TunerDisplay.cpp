@@ -264,7 +264,8 @@ void TunerComponent::paintOverChildren(juce::Graphics& g)
         g.drawImage(inTuneImage, {b.getX() + 0.5f * W - 0.5f * w, b.getY() + 0.5872f * H, w, 1.143f * w},
                     juce::RectanglePlacement::stretchToFit);
     }
-    if (!noPitchShown && noteIndex >= 0 && noteImages[(size_t)noteIndex].isValid())
+    // A cleared note stays cleared: a pitch below the lowest note leaves the last index as it was.
+    if (!noPitchShown && currentNote != "-" && noteIndex >= 0 && noteImages[(size_t)noteIndex].isValid())
     {
         const float h = 0.155f * H, w = 1.481f * h;
         g.drawImage(noteImages[(size_t)noteIndex],
