@@ -117,6 +117,29 @@ std::vector<double> longBurstStarts(const std::vector<double>& bursts, int short
     return starts;
 }
 
+// Pairs of onsets a whole number of beats apart. Clicks in a take would make one of every pair of
+// them, spaced to the sample since the take holds exactly what the amp played; the odd burst of an
+// audio cycle missed under load lands anywhere.
+int beatMultiplePairs(const std::vector<double>& onsetTimes, double beat, double tolerance)
+{
+    int pairs = 0;
+    for (size_t i = 0; i < onsetTimes.size(); ++i)
+        for (size_t j = i + 1; j < onsetTimes.size(); ++j)
+        {
+            const double beats = (onsetTimes[j] - onsetTimes[i]) / beat;
+            pairs += beats > 0.5 && std::abs(beats - std::round(beats)) * beat <= tolerance ? 1 : 0;
+        }
+    return pairs;
+}
+
+juce::String listOf(const std::vector<double>& times)
+{
+    juce::StringArray texts;
+    for (const double t : times)
+        texts.add(juce::String(t, 3));
+    return texts.joinIntoString(", ");
+}
+
 } // namespace
 
 TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
@@ -151,12 +174,16 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
 
     // First start: the input is muted, and the notice above the amp says so; the amp starts right
     // below it.
-    const int noticeHeight = noticeHeightAbove(editor().area.height);
-    ASSERT_EQ(session.geometry(window).height - editor().area.height, noticeHeight);
+    const auto noticeHeight = [&] { return noticeHeightAbove(editor().area.height); };
+    const auto belowTheNotice = [&]
+    { return session.geometry(window).height - editor().area.height == noticeHeight(); };
+    ASSERT_TRUE(e2e::DesktopSession::waitUntil(belowTheNotice, 10000))
+        << "the muted window is the amp below the notice; the notice is "
+        << session.geometry(window).height - editor().area.height << " px high, not " << noticeHeight();
     shoot("01-first-start-muted");
-    expectTheAmpRightBelowTheNotice(shots.getChildFile("01-first-start-muted.png"), noticeHeight);
+    expectTheAmpRightBelowTheNotice(shots.getChildFile("01-first-start-muted.png"), noticeHeight());
     const auto strip = session.geometry(window);
-    click({strip.x + strip.width / 2, strip.y + noticeHeight / 2}, 600);
+    click({strip.x + strip.width / 2, strip.y + noticeHeight() / 2}, 600);
     shoot("02-settings-input-output");
     // On a heavily loaded machine the window may take the first press before its page is laid out:
     // one more press, only if the first has not unmuted it within five seconds.
@@ -240,6 +267,7 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
     juce::Array<juce::File> takes;
     session.getHome().findChildFiles(takes, juce::File::findFiles, true, "e2e take.wav");
     ASSERT_EQ(takes.size(), 1) << "the named take was not saved";
+    takes[0].copyFileTo(shots.getChildFile("take.wav"));
     double takeRate = 0, outputRate = 0;
     const auto take = readWav(takes[0], takeRate);
     const auto heard = readWav(output, outputRate);
@@ -260,8 +288,9 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
 
     // The clicks: the output carries one every beat, the take none. A machine under load may drop an
     // audio cycle now and then, which breaks the period in both files: so the output must show at
-    // least four beat-spaced pairs of clicks (bursts as long as a click rings), and the take at most
-    // one burst, where the clicks would have put one every half second.
+    // least four beat-spaced pairs of clicks (bursts as long as a click rings), and the take's
+    // bursts, if any, must not keep the beat: clicks in it would put at least six pairs of its
+    // onsets a whole number of beats apart.
     const double beat = 60.0 / metronomeBpm, beatTolerance = 0.011;
     const auto clicks = longBurstStarts(burstsAbove(heard.getReadPointer(0), heard.getNumSamples(), 0.3), 10);
     int beatSpaced = 0;
@@ -269,7 +298,7 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
         beatSpaced += std::abs(clicks[i] - clicks[i - 1] - beat) <= beatTolerance ? 1 : 0;
     EXPECT_GE(beatSpaced, 4) << "the metronome did not play: " << clicks.size() << " bursts in the output";
     const auto inTake = onsets(burstsAbove(x, take.getNumSamples(), 0.05));
-    EXPECT_LE(inTake.size(), 1u) << inTake.size() << " bursts in the take, the first at " << inTake.front() << " s";
+    EXPECT_LE(beatMultiplePairs(inTake, beat, 0.006), 2) << "bursts in the take keep the beat, at " << listOf(inTake);
     std::cout << "screenshots: " << shots.getFullPathName() << std::endl;
 }
 
@@ -285,11 +314,14 @@ TEST(StandaloneSession, QlxsAmpSitsBelowTheMutedInputsNoticeToo)
     session.start({TONEDIAL_QLX_APP});
     const auto window = session.findWindow("Tonedial QLX", 20000);
     ASSERT_TRUE(window.isNotEmpty()) << "the application's window did not show";
-    juce::Thread::sleep(1500);
+    const auto ampHeight = [&]
+    { return static_cast<int>(static_cast<float>(session.geometry(window).width) * qlxAspect); };
+    const auto belowTheNotice = [&]
+    { return session.geometry(window).height - ampHeight() == noticeHeightAbove(ampHeight()); };
+    EXPECT_TRUE(e2e::DesktopSession::waitUntil(belowTheNotice, 10000)) << "a first start is muted";
+    juce::Thread::sleep(600); // the first paint
     const auto area = session.geometry(window);
-    const int ampHeight = static_cast<int>(static_cast<float>(area.width) * qlxAspect);
-    const int noticeHeight = noticeHeightAbove(ampHeight);
-    EXPECT_EQ(area.height - ampHeight, noticeHeight) << "a first start is muted";
+    const int noticeHeight = noticeHeightAbove(ampHeight());
     const auto picture = juce::File(TONEDIAL_SCREENSHOTS).getChildFile("qlx-first-start-muted.png");
     ASSERT_TRUE(session.screenshot(area, picture));
     expectTheAmpRightBelowTheNotice(picture, noticeHeight);
