@@ -1,5 +1,7 @@
 #include "editor/face/BaseLookAndFeel.h"
 
+#include "ui/style/FlatControls.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -44,31 +46,16 @@ template <typename Colours>
 void BaseLookAndFeel<Colours>::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted,
                                                 bool down)
 {
-    constexpr float fillAlpha = 0.4f, cornerRatio = 0.15f, textRatio = 0.6f;
-    const juce::Rectangle<float> area(static_cast<float>(button.getWidth()), static_cast<float>(button.getHeight()));
-    const float h = area.getHeight();
     const auto fill = down ? colours->lookTogglePressed : highlighted ? colours->lookToggleHover : colours->lookToggle;
-    g.setColour(fill.withAlpha(fillAlpha));
-    g.fillRoundedRectangle(area, cornerRatio * h);
-    g.setColour(button.isEnabled() ? colours->lookText : colours->lookTextDisabled);
-    g.setFont(fonts->light.withHeight(textRatio * h));
-    g.drawText(button.getName(), area, juce::Justification::centred, true);
+    flatControls::drawToggle(g, button, fill, button.isEnabled() ? colours->lookText : colours->lookTextDisabled,
+                             fonts->light);
 }
 
 template <typename Colours>
 void BaseLookAndFeel<Colours>::drawTickBox(juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
                                            bool ticked, bool, bool, bool)
 {
-    constexpr float marginRatio = 0.12f, cornerRatio = 0.05f, lineRatio = 0.07f;
-    const float m = marginRatio * h, corner = cornerRatio * h;
-    g.setColour(colours->lookText);
-    if (ticked)
-    {
-        g.fillRoundedRectangle(x + m, y + m, w - 2 * m, h - 2 * m, corner);
-        return;
-    }
-    const float t = lineRatio * h;
-    g.drawRoundedRectangle(x + m + t / 2, y + m + t / 2, w - 2 * m - t, h - 2 * m - t, corner, t);
+    flatControls::drawTickBox(g, x, y, w, h, ticked, colours->lookText);
 }
 
 template <typename Colours>
@@ -128,22 +115,10 @@ template <typename Colours>
 void BaseLookAndFeel<Colours>::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                             juce::ComboBox& box)
 {
-    constexpr float cornerRatio = 0.05f, arrowRatio = 0.22f, arrowWidthFactor = 2.1f, arrowRightGap = 0.8f;
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const bool open = box.isPopupActive();
-    g.setColour(open || box.isMouseOver(true) ? colours->lookHighlight : colours->lookBackground);
-    g.fillRoundedRectangle(0.0f, 0.0f, w, h, cornerRatio * h);
-
-    // A chevron pointing down, or up while the list is open.
-    const float s = arrowRatio * h, a = arrowWidthFactor * s;
-    const float x0 = w - a - arrowRightGap * a, y0 = (h - s) / 2;
-    const float endY = open ? y0 + s : y0, tipY = open ? y0 : y0 + s;
-    juce::Path chevron;
-    chevron.startNewSubPath(x0, endY);
-    chevron.lineTo(x0 + a / 2, tipY);
-    chevron.lineTo(x0 + a, endY);
-    g.setColour(colours->lookText);
-    g.strokePath(chevron, chevronStroke());
+    flatControls::drawComboBox(g, width, height, open,
+                               open || box.isMouseOver(true) ? colours->lookHighlight : colours->lookBackground,
+                               colours->lookText);
 }
 
 template <typename Colours>
@@ -156,15 +131,7 @@ juce::Font BaseLookAndFeel<Colours>::getComboBoxFont(juce::ComboBox& box)
 template <typename Colours>
 void BaseLookAndFeel<Colours>::drawLevelMeter(juce::Graphics& g, int width, int height, float level)
 {
-    constexpr float segmentRatio = 0.1f, cornerRatio = 0.05f;
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    const float sw = segmentRatio * w, gap = (w - meterSegments * sw) / (meterSegments - 1);
-    const int lit = juce::roundToInt(level * static_cast<float>(meterSegments));
-    for (int i = 0; i < meterSegments; ++i)
-    {
-        g.setColour(i <= lit ? colours->lookMeterSegmentOn : colours->lookMeterSegmentOff);
-        g.fillRoundedRectangle(static_cast<float>(i) * (sw + gap), 0.0f, sw, h, cornerRatio * h);
-    }
+    flatControls::drawLevelMeter(g, width, height, level, colours->lookMeterSegmentOn, colours->lookMeterSegmentOff);
 }
 
 template class BaseLookAndFeel<TonedialColors>;

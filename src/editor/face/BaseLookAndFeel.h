@@ -7,6 +7,7 @@
 // thread only.
 #include "core/product/ProductInfo.h"
 #include "editor/face/TonedialColors.h"
+#include "ui/style/FlatControls.h"
 #include "ui/style/TWFonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,7 +17,7 @@ template <typename Colours>
 class BaseLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr int meterSegments = 7;
+    static constexpr int meterSegments = flatControls::meterSegments;
     // The tuner's reference-pitch field keeps the background its own look gives it.
     static constexpr const char* ownBackgroundEditorName = "pitchValueEditor";
 

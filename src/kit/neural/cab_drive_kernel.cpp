@@ -1,8 +1,9 @@
 // The cab drive's loop for one wider instruction set (AVX2 with FMA, or AVX-512): a block of samples of one channel, or
 // of two side by side, through the network, the state step, the low-pass and the mix, with no call per sample. This
 // file is compiled once per set (see CMakeLists.txt) and takes its vector width from the compiler's
-// target flags. Everything except the exported table has internal linkage, and beyond the intrinsics
-// no header with inline functions is included, so that no wide instruction reaches baseline code.
+// target flags. Everything except the exported table has internal linkage, and beyond the intrinsics and
+// the shared vector (internal too) no header with inline functions is included, so that no wide
+// instruction reaches baseline code.
 //
 // Each sample is one long chain of dependent steps (the state feeds back), so the arithmetic is
 // arranged for a short chain: the second layer sums its 16 inputs in several partial sums, the tanh
@@ -12,6 +13,7 @@
 // network's own evaluation instead (cab_drive_network.cpp), which suits four-lane registers better.
 
 #include "kit/neural/detail/cab_drive_kernel_abi.h"
+#include "kit/neural/detail/wide_vector.h"
 
 #include <immintrin.h>
 
@@ -19,26 +21,14 @@
 #error "KIT_CAB_DRIVE_KERNEL_TABLE names the table this copy exports"
 #endif
 
+#if !defined(__AVX512F__) && !(defined(__AVX2__) && defined(__FMA__))
+#error "the cab-drive kernel is built for AVX2 with FMA, or AVX-512"
+#endif
+
 namespace
 {
 using kit::neural::detail::CabDriveChannel;
 using kit::neural::detail::CabDriveKernelWeights;
-
-#if defined(__AVX512F__)
-constexpr int lanes = 16;
-#elif defined(__AVX2__) && defined(__FMA__)
-constexpr int lanes = 8;
-#else
-#error "the cab-drive kernel is built for AVX2 with FMA, or AVX-512"
-#endif
-
-typedef float Vec __attribute__((vector_size(4 * lanes), may_alias));
-
-#if defined(__AVX512F__)
-// GCC 12's AVX-512 intrinsics pass an undefined vector as the unused merge source, and then warn
-// that it may be uninitialised.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 
 constexpr int hidden = CabDriveKernelWeights::hidden;
 constexpr int vectors = hidden / lanes; // of one layer's outputs
@@ -46,24 +36,9 @@ constexpr int vectors = hidden / lanes; // of one layer's outputs
 constexpr int partialSums = 4;
 constexpr int termsPerSum = hidden / partialSums;
 
-[[gnu::always_inline]] inline Vec broadcast(float x)
-{
-    return x - Vec{};
-}
-
 [[gnu::always_inline]] inline Vec load(const float* aligned)
 {
     return *reinterpret_cast<const Vec*>(aligned);
-}
-
-// Limits x to +-bound; a NaN becomes +bound (min returns its second operand then).
-[[gnu::always_inline]] inline Vec clampSymmetric(Vec x, float bound)
-{
-#if defined(__AVX512F__)
-    return _mm512_max_ps(_mm512_min_ps(x, broadcast(bound)), broadcast(-bound));
-#else
-    return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
-#endif
 }
 
 [[gnu::always_inline]] inline Vec reciprocalSqrtEstimate(Vec x)
@@ -90,16 +65,6 @@ constexpr int termsPerSum = hidden / partialSums;
     const Vec estimate = reciprocalSqrtEstimate(d);
     // estimate (3 - d estimate^2) / 2
     return (p * estimate) * (1.5f - (halfD * estimate) * estimate);
-}
-
-[[gnu::always_inline]] inline float sumLanes(Vec v)
-{
-    __m128 sum = {v[0], v[1], v[2], v[3]};
-#pragma GCC unroll 4
-    for (int lane = 4; lane < lanes; lane += 4)
-        sum += __m128{v[lane], v[lane + 1], v[lane + 2], v[lane + 3]};
-    sum += _mm_movehl_ps(sum, sum);
-    return sum[0] + sum[1];
 }
 
 // The network's output for input x and state s.

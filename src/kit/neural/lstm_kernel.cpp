@@ -1,8 +1,9 @@
 // The LSTM step for one instruction set. This file is compiled once per set (see CMakeLists.txt) and
 // takes its vector width from the compiler's target flags. Everything except the exported table has
 // internal linkage, and only the table's address reaches baseline code. Beyond the intrinsics (which
-// are always inlined and never emitted on their own) no header with inline functions is included:
-// this copy's instructions would be compiled into them, and the linker could keep that copy for all.
+// are always inlined and never emitted on their own) and the shared vector (internal linkage too) no
+// header with inline functions is included: this copy's instructions would be compiled into them, and
+// the linker could keep that copy for all.
 //
 // The technique: all four gates of a few groups of units are summed in registers in one sweep over
 // the packed weights (recurrent weights in half precision where KIT_LSTM_HALF_WEIGHTS is 1, widened
@@ -12,6 +13,7 @@
 //   sigmoid(a) * tanh(b) = (2 - db) / (da * db), with da = 1 + 2^(-a log2 e), db = 1 + 2^(-2 b log2 e)
 
 #include "kit/neural/detail/lstm_kernel_abi.h"
+#include "kit/neural/detail/wide_vector.h"
 
 #include <immintrin.h>
 
@@ -27,44 +29,10 @@
 
 namespace
 {
-
-#if defined(__AVX512F__)
-constexpr int lanes = 16;
-#elif defined(__AVX2__) && defined(__FMA__)
-constexpr int lanes = 8;
-#else
-constexpr int lanes = 4;
-#endif
-
-typedef float Vec __attribute__((vector_size(4 * lanes), may_alias));
 typedef int IntVec __attribute__((vector_size(4 * lanes), may_alias));
-
-#if defined(__AVX512F__)
-// GCC 12's AVX-512 intrinsics pass an undefined vector as the unused merge source, and then warn
-// that it may be uninitialised.
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
 
 constexpr bool halfWeights = KIT_LSTM_HALF_WEIGHTS != 0;
 constexpr int recurrentWeightBytes = halfWeights ? 2 : 4;
-
-[[gnu::always_inline]] inline Vec broadcast(float x)
-{
-    return x - Vec{};
-}
-
-// Limits x to +-bound. A NaN becomes +bound (min returns its second operand then), so one bad input
-// sample cannot poison the state.
-[[gnu::always_inline]] inline Vec clampSymmetric(Vec x, float bound)
-{
-#if defined(__AVX512F__)
-    return _mm512_max_ps(_mm512_min_ps(x, broadcast(bound)), broadcast(-bound));
-#elif defined(__AVX2__)
-    return _mm256_max_ps(_mm256_min_ps(x, broadcast(bound)), broadcast(-bound));
-#else
-    return _mm_max_ps(_mm_min_ps(x, broadcast(bound)), broadcast(-bound));
-#endif
-}
 
 // a / b. With AVX2 and AVX-512 a reciprocal estimate (12 and 14 bits) and one Newton step come within
 // a few units in the last place and are quicker than their divisions (which also sit on the step's
@@ -92,16 +60,6 @@ constexpr int recurrentWeightBytes = halfWeights ? 2 : 4;
 #else
     return *reinterpret_cast<const Vec*>(row);
 #endif
-}
-
-[[gnu::always_inline]] inline float sumLanes(Vec v)
-{
-    __m128 sum = {v[0], v[1], v[2], v[3]};
-#pragma GCC unroll 4
-    for (int lane = 4; lane < lanes; lane += 4)
-        sum += __m128{v[lane], v[lane + 1], v[lane + 2], v[lane + 3]};
-    sum += _mm_movehl_ps(sum, sum);
-    return sum[0] + sum[1];
 }
 
 // 2^30 keeps a product of three denominators (up to 2^90) and the cell state times two of them

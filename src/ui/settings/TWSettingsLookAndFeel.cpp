@@ -1,7 +1,5 @@
 #include "ui/settings/TWSettingsLookAndFeel.h"
 
-#include <cmath>
-
 TWSettingsLookAndFeel::TWSettingsLookAndFeel(const tonedial::ProductInfo& product) : fonts(getSharedTWFonts(product))
 {
     setColour(juce::Label::textColourId, colours->text);
@@ -35,31 +33,16 @@ void TWSettingsLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button
 
 void TWSettingsLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)
 {
-    constexpr float fillAlpha = 0.4f, cornerRatio = 0.15f, textRatio = 0.6f;
-    const auto w = static_cast<float>(button.getWidth()), h = static_cast<float>(button.getHeight());
     const auto fill = down          ? colours->toggleButtonPressed
                       : highlighted ? colours->toggleButtonHover
                                     : colours->toggleButton;
-    g.setColour(fill.withAlpha(fillAlpha));
-    g.fillRoundedRectangle(0.0f, 0.0f, w, h, h * cornerRatio);
-    g.setColour(button.isEnabled() ? colours->text : colours->textDisabled);
-    g.setFont(fonts->light.withHeight(h * textRatio));
-    g.drawText(button.getName(), juce::Rectangle<float>(w, h), juce::Justification::centred, true);
+    flatControls::drawToggle(g, button, fill, button.isEnabled() ? colours->text : colours->textDisabled, fonts->light);
 }
 
 void TWSettingsLookAndFeel::drawTickBox(juce::Graphics& g, juce::Component&, float x, float y, float w, float h,
                                         bool ticked, bool, bool, bool)
 {
-    constexpr float marginRatio = 0.12f, cornerRatio = 0.05f, lineRatio = 0.07f;
-    const float m = h * marginRatio, c = h * cornerRatio;
-    g.setColour(colours->text);
-    if (ticked)
-    {
-        g.fillRoundedRectangle(x + m, y + m, w - 2 * m, h - 2 * m, c);
-        return;
-    }
-    const float t = h * lineRatio;
-    g.drawRoundedRectangle(x + m + t / 2, y + m + t / 2, w - 2 * m - t, h - 2 * m - t, c, t);
+    flatControls::drawTickBox(g, x, y, w, h, ticked, colours->text);
 }
 
 void TWSettingsLookAndFeel::drawPopupMenuBackground(juce::Graphics& g, int width, int height)
@@ -97,23 +80,10 @@ juce::Font TWSettingsLookAndFeel::getPopupMenuFont()
 void TWSettingsLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int,
                                          juce::ComboBox& box)
 {
-    constexpr float cornerRatio = 0.05f, arrowRatio = 0.22f, arrowWidthFactor = 2.1f, arrowRightGap = 0.8f;
-    constexpr float arrowThickness = 1.5f;
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
     const bool open = box.isPopupActive();
-    g.setColour(open || box.isMouseOver(true) ? colours->comboHighlight : colours->pageBackground);
-    g.fillRoundedRectangle(0.0f, 0.0f, w, h, h * cornerRatio);
-
-    const float a = h * arrowRatio, aw = a * arrowWidthFactor;
-    const float x0 = w - aw - aw * arrowRightGap, y0 = (h - a) / 2;
-    juce::Path chevron;
-    const float tipY = open ? y0 : y0 + a, endY = open ? y0 + a : y0;
-    chevron.startNewSubPath(x0, endY);
-    chevron.lineTo(x0 + aw / 2, tipY);
-    chevron.lineTo(x0 + aw, endY);
-    g.setColour(colours->text);
-    g.strokePath(chevron,
-                 juce::PathStrokeType(arrowThickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    flatControls::drawComboBox(g, width, height, open,
+                               open || box.isMouseOver(true) ? colours->comboHighlight : colours->pageBackground,
+                               colours->text);
 }
 
 juce::Font TWSettingsLookAndFeel::getComboBoxFont(juce::ComboBox& box)
@@ -132,14 +102,5 @@ void TWSettingsLookAndFeel::positionComboBoxText(juce::ComboBox& box, juce::Labe
 
 void TWSettingsLookAndFeel::drawLevelMeter(juce::Graphics& g, int width, int height, float level)
 {
-    constexpr float segmentRatio = 0.1f, cornerRatio = 0.05f;
-    const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    const float sw = w * segmentRatio;
-    const float pitch = (w - meterSegments * sw) / (meterSegments - 1) + sw;
-    const auto lit = static_cast<int>(std::nearbyint(level * meterSegments)); // default rounding: halves to even
-    for (int i = 0; i < meterSegments; ++i)
-    {
-        g.setColour(i <= lit ? colours->meterSegmentOn : colours->meterSegmentOff);
-        g.fillRoundedRectangle(static_cast<float>(i) * pitch, 0.0f, sw, h, h * cornerRatio);
-    }
+    flatControls::drawLevelMeter(g, width, height, level, colours->meterSegmentOn, colours->meterSegmentOff);
 }

@@ -5,6 +5,7 @@
 // look. Text buttons and toggle buttons show their component name, not their button text, and a
 // toggle button looks the same on and off. Message thread only.
 #include "core/product/ProductInfo.h"
+#include "ui/style/FlatControls.h"
 #include "ui/style/TWColors.h"
 #include "ui/style/TWFonts.h"
 
@@ -13,7 +14,7 @@
 class TWSettingsLookAndFeel : public juce::LookAndFeel_V4
 {
 public:
-    static constexpr int meterSegments = 7;
+    static constexpr int meterSegments = flatControls::meterSegments;
 
     explicit TWSettingsLookAndFeel(const tonedial::ProductInfo& product);
 
