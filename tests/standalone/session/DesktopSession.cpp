@@ -169,16 +169,22 @@ BackgroundProgram& DesktopSession::start(const juce::StringArray& command)
 
 juce::String DesktopSession::run(const juce::StringArray& command, int timeoutMs)
 {
+    // The output is read to its end before the wait, so a program that hangs (a JACK tool while the
+    // server is wedged) would hold the read for ever: coreutils' timeout ends it at the deadline.
+    juce::StringArray bounded{"timeout", "--kill-after=2", juce::String(timeoutMs / 1000.0, 3)};
+    bounded.addArray(command);
     juce::ChildProcess process;
-    if (!process.start(command, juce::ChildProcess::wantStdOut))
+    if (!process.start(bounded, juce::ChildProcess::wantStdOut))
         return {};
     juce::String output = process.readAllProcessOutput();
-    if (!process.waitForProcessToFinish(timeoutMs))
+    if (!process.waitForProcessToFinish(5000))
     {
         process.kill();
         return {};
     }
-    return output;
+    constexpr juce::uint32 timedOut = 124, killedAfterTimeout = 137; // what timeout exits with then
+    const auto exitCode = process.getExitCode();
+    return exitCode == timedOut || exitCode == killedAfterTimeout ? juce::String() : output;
 }
 
 juce::String DesktopSession::findWindow(const juce::String& title, int timeoutMs)

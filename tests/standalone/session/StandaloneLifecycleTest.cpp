@@ -25,7 +25,7 @@ bool sessionMissing(juce::String& why)
 
 juce::StringArray jackPorts()
 {
-    return juce::StringArray::fromLines(e2e::DesktopSession::run({"jack_lsp"}));
+    return juce::StringArray::fromLines(e2e::DesktopSession::run({"jack_lsp"}, 3000));
 }
 
 // The first file of that name anywhere below the folder, hidden folders (".config") included.
