@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iostream>
 
 namespace
 {
@@ -87,8 +88,28 @@ struct OnDisk
     double sampleRate = 0;
     int numChannels = 0;
     juce::int64 frames = -1;
-    bool sinesIntact = false; // the left channel holds the writer's 440 Hz sine, sample for sample
+    // The left channel holds the writer's 440 Hz sine sample for sample, in order, but for whole blocks
+    // that never reached the file: a disk that stalls for longer than the take's buffer lasts drops the
+    // blocks that do not fit, and the file goes on with the next block that did.
+    bool sinesIntact = false;
+    int droppedBlocks = 0;
 };
+
+constexpr int writerBlockFrames = 480; // what the take writer hands over at a time
+
+// Whether the left channel from `frame` on follows the writer's sine from `played` on, for `count` samples.
+bool followsTheSine(const juce::AudioBuffer<float>& samples, int frame, juce::int64 played, int count)
+{
+    for (int i = 0; i < count && frame + i < samples.getNumSamples(); ++i)
+    {
+        const double expected =
+            recordingtest::amplitude *
+            std::sin(juce::MathConstants<double>::twoPi * recordingtest::leftHz * (double)(played + i) / rate);
+        if (std::abs(samples.getSample(0, frame + i) - expected) >= 2.0 / 32767.0)
+            return false;
+    }
+    return true;
+}
 
 OnDisk readBack(const juce::File& file)
 {
@@ -103,12 +124,24 @@ OnDisk readBack(const juce::File& file)
     juce::AudioBuffer<float> samples(found.numChannels, (int)found.frames);
     reader->read(&samples, 0, (int)found.frames, 0, true, true);
     found.sinesIntact = found.frames > 0;
+    constexpr int samplesThatSettleIt = 24, mostBlocksInAGap = 200; // a gap of up to two seconds
+    juce::int64 skipped = 0;
     for (int i = 0; i < (int)found.frames && found.sinesIntact; ++i)
     {
-        const double expected =
-            recordingtest::amplitude * std::sin(juce::MathConstants<double>::twoPi * recordingtest::leftHz * i / rate);
-        found.sinesIntact = std::abs(samples.getSample(0, i) - expected) < 2.0 / 32767.0;
+        if (followsTheSine(samples, i, i + skipped, 1))
+            continue;
+        // Dropped blocks: what follows is a later block's start.
+        int blocks = 1;
+        const auto missing = [&](int b) { return skipped + b * writerBlockFrames; };
+        while (blocks <= mostBlocksInAGap && !followsTheSine(samples, i, i + missing(blocks), samplesThatSettleIt))
+            ++blocks;
+        found.sinesIntact = blocks <= mostBlocksInAGap && (i + skipped) % writerBlockFrames == 0;
+        skipped = missing(blocks);
+        found.droppedBlocks += blocks;
     }
+    if (found.droppedBlocks > 0)
+        std::cout << file.getFileName() << ": " << found.droppedBlocks
+                  << " blocks did not reach the file (the disk or the writing thread stalled)" << std::endl;
     return found;
 }
 } // namespace

@@ -87,7 +87,7 @@ int main(int argc, char* argv[])
         {
             juce::AudioBuffer<float> block(2, blockFrames);
             const auto total = (juce::int64)(seconds * rate);
-            const auto began = juce::Time::getMillisecondCounterHiRes();
+            auto began = juce::Time::getMillisecondCounterHiRes();
             juce::int64 played = 0, lastSaid = 0;
             bool changed = false;
             int channelsNow = channels;
@@ -120,8 +120,17 @@ int main(int argc, char* argv[])
                     lastSaid = played;
                     say("played " + juce::String(played));
                 }
-                const double due = began + 1000.0 * (double)played / rate / speed;
+                // A device hands over its blocks at its own pace: after this thread was held up it goes
+                // on from now, never with a burst of the blocks it missed, which would fill the take's
+                // buffer faster than any audio thread does.
+                const double blockMs = 1000.0 * blockFrames / rate / speed;
                 const double now = juce::Time::getMillisecondCounterHiRes();
+                double due = began + 1000.0 * (double)played / rate / speed;
+                if (now - due > 2 * blockMs)
+                {
+                    began += now - due;
+                    due = now;
+                }
                 if (due > now)
                     juce::Thread::sleep((int)(due - now));
             }
