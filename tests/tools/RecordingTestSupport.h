@@ -9,6 +9,7 @@ constexpr double sampleRate = 48000.0;
 constexpr double leftHz = 440.0, rightHz = 1000.0;
 constexpr float amplitude = 0.5f;
 constexpr int takeSamples = 24000;
+constexpr int writerBlockFrames = 480; // what the take writer hands over at a time
 
 // Writes a 16-bit WAV: a sine of leftHz on the left and of rightHz on the right, `amplitude` each.
 inline void writeStereoTake(const juce::File& file)

@@ -95,8 +95,6 @@ struct OnDisk
     int droppedBlocks = 0;
 };
 
-constexpr int writerBlockFrames = 480; // what the take writer hands over at a time
-
 // Whether the left channel from `frame` on follows the writer's sine from `played` on, for `count` samples.
 bool followsTheSine(const juce::AudioBuffer<float>& samples, int frame, juce::int64 played, int count)
 {
@@ -132,10 +130,10 @@ OnDisk readBack(const juce::File& file)
             continue;
         // Dropped blocks: what follows is a later block's start.
         int blocks = 1;
-        const auto missing = [&](int b) { return skipped + b * writerBlockFrames; };
+        const auto missing = [&](int b) { return skipped + b * recordingtest::writerBlockFrames; };
         while (blocks <= mostBlocksInAGap && !followsTheSine(samples, i, i + missing(blocks), samplesThatSettleIt))
             ++blocks;
-        found.sinesIntact = blocks <= mostBlocksInAGap && (i + skipped) % writerBlockFrames == 0;
+        found.sinesIntact = blocks <= mostBlocksInAGap && (i + skipped) % recordingtest::writerBlockFrames == 0;
         skipped = missing(blocks);
         found.droppedBlocks += blocks;
     }

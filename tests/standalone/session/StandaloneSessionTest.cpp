@@ -298,7 +298,9 @@ TEST(StandaloneSession, ATakeRecordedWithTheMetronomeOnHoldsTheAmpAndNoClick)
         beatSpaced += std::abs(clicks[i] - clicks[i - 1] - beat) <= beatTolerance ? 1 : 0;
     EXPECT_GE(beatSpaced, 4) << "the metronome did not play: " << clicks.size() << " bursts in the output";
     const auto inTake = onsets(burstsAbove(x, take.getNumSamples(), 0.05));
-    EXPECT_LE(beatMultiplePairs(inTake, beat, 0.006), 2) << "bursts in the take keep the beat, at " << listOf(inTake);
+    constexpr double takeBeatTolerance = 0.006; // seconds: a burst window's length, and a little
+    EXPECT_LE(beatMultiplePairs(inTake, beat, takeBeatTolerance), 2)
+        << "bursts in the take keep the beat, at " << listOf(inTake);
     std::cout << "screenshots: " << shots.getFullPathName() << std::endl;
 }
 

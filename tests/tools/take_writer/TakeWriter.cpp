@@ -24,7 +24,7 @@
 
 namespace
 {
-constexpr int blockFrames = 480;
+constexpr int blockFrames = recordingtest::writerBlockFrames;
 constexpr double changedRate = 44100.0;
 
 void say(const juce::String& line)
