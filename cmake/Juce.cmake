@@ -21,9 +21,12 @@ set(TONEDIAL_JUCE_MODULES
     juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
     juce_audio_basics juce_audio_devices juce_audio_formats juce_audio_processors juce_audio_utils juce_dsp)
 
+# On Linux juce_dsp is compiled by src/core/audio/FftwFftEngine.cpp, which adds an FFT engine on FFTW to it.
 set(sources "")
 foreach(module ${TONEDIAL_JUCE_MODULES})
-    list(APPEND sources "${TONEDIAL_JUCE_MODULES_DIR}/${module}/${module}.cpp")
+    if(NOT (module STREQUAL "juce_dsp" AND NOT WIN32))
+        list(APPEND sources "${TONEDIAL_JUCE_MODULES_DIR}/${module}/${module}.cpp")
+    endif()
 endforeach()
 
 # The JACK client takes the running product's name (src/core/audio/JackClientName.h), not one fixed here.
@@ -64,6 +67,21 @@ set_source_files_properties(${TONEDIAL_JUCE_MODULES_DIR}/juce_audio_devices/juce
     COMPILE_DEFINITIONS "JUCE_JACK_CLIENT_NAME=tonedialJackClientName()")
 target_link_libraries(tonedial_juce PUBLIC ${TONEDIAL_JUCE_SYSTEM_LIBRARIES} Threads::Threads
                       ${TONEDIAL_JUCE_SYSTEM_LIBRARIES_AFTER_THREADS})
+
+# FFTW in single precision, linked statically so that a plug-in needs no FFTW on the user's machine; the
+# plug-ins' export lists keep its symbols inside them. The Windows cross-build keeps JUCE's own FFT.
+if(NOT WIN32)
+    find_path(TONEDIAL_FFTW_INCLUDE_DIR fftw3.h REQUIRED)
+    find_library(TONEDIAL_FFTW3F_STATIC NAMES libfftw3f.a REQUIRED)
+    add_library(tonedial_juce_dsp OBJECT "${PROJECT_SOURCE_DIR}/src/core/audio/FftwFftEngine.cpp")
+    target_compile_definitions(tonedial_juce_dsp PRIVATE ${TONEDIAL_JUCE_DEFINITIONS})
+    target_include_directories(tonedial_juce_dsp SYSTEM PRIVATE "${TONEDIAL_JUCE_MODULES_DIR}"
+                               "${TONEDIAL_FFTW_INCLUDE_DIR}")
+    # Our warnings for our engine; JUCE's module, included from a system folder, stays exempt.
+    target_compile_options(tonedial_juce_dsp PRIVATE ${TONEDIAL_WARNING_FLAGS})
+    target_sources(tonedial_juce PRIVATE $<TARGET_OBJECTS:tonedial_juce_dsp>)
+    target_link_libraries(tonedial_juce PUBLIC "${TONEDIAL_FFTW3F_STATIC}")
+endif()
 if(WIN32)
     target_include_directories(tonedial_juce SYSTEM PUBLIC "${TONEDIAL_WINDOWS_PREFIX}/include")
     target_link_directories(tonedial_juce PUBLIC "${TONEDIAL_WINDOWS_PREFIX}/lib")
