@@ -5,9 +5,11 @@
 // scratch memory from the heap each time they run, which the audio thread must never do. Plans made out
 // of place, over arrays that FFTW aligned itself, take none and may use its widest vector code. So each
 // instance owns such arrays: a transform copies its input in, runs the plan and copies the result out to
-// where JUCE expects it, in JUCE's layouts and scaling. Planning (on the thread that builds the FFT,
-// never the audio thread: JUCE's convolution builds its engines on its loader thread or in prepare) and
-// plan destruction hold one lock, as FFTW's planner is not thread-safe; running a plan needs none.
+// where JUCE expects it, in JUCE's layouts and scaling. Planning and plan destruction hold one lock, as
+// FFTW's planner is not thread-safe; running a plan needs none. Both happen on the thread that builds or
+// frees the FFT: JUCE's convolution builds its engines on its loader thread or in prepare, and frees the
+// ones it retires on that thread too, unless the loader's queue is full.
+// NOLINTNEXTLINE(bugprone-suspicious-include): this unit compiles the module itself
 #include <juce_dsp/juce_dsp.cpp>
 
 #include <fftw3.h>
