@@ -81,6 +81,8 @@ stage_linux() {
         strip --strip-unneeded "$stage/Applications/$name"
     done
     add_documents "$stage"
+    # The Linux binaries hold FFTW, linked in (cmake/Juce.cmake); its notice goes with them.
+    cp /usr/share/doc/libfftw3-dev/copyright "$stage/Licences/FFTW (GPL-2.0-or-later).txt"
     local packages
     packages="$(runtime_packages "$stage/Applications/"* "$stage/VST3/"*/Contents/x86_64-linux/*.so |
         fold -s -w 72 | sed 's/ *$//; 2,$s/^/  /')"
@@ -110,7 +112,8 @@ Libraries
 Licences (folder Licences)
   Tonedial is free software under the GNU General Public License, version 3
   (GPL-3.0 (Tonedial).txt). The fonts it draws with are under the SIL Open
-  Font License (Fonts/).
+  Font License (Fonts/). The plug-ins and applications contain FFTW, under
+  the GNU General Public License, version 2 or later (FFTW (GPL-2.0-or-later).txt).
 TEXT
 }
 

@@ -7,8 +7,9 @@
 // would have before it. Message thread.
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 namespace tw
 {
@@ -27,10 +28,14 @@ inline bool readNumber(const juce::var& value, double& number)
         const auto text = value.toString().trim();
         if (text.isEmpty() || !text.containsOnly("0123456789+-.eE"))
             return false;
+        // from_chars reads the point whatever the locale: a host may set one that writes a comma.
         const auto utf8 = text.toStdString();
-        char* end = nullptr;
-        number = std::strtod(utf8.c_str(), &end);
-        if (end != utf8.c_str() + utf8.size())
+        const char* first = utf8.data();
+        const char* const last = first + utf8.size();
+        if (*first == '+')
+            ++first;
+        const auto [end, error] = std::from_chars(first, last, number);
+        if (error != std::errc{} || end != last)
             return false;
     }
     else

@@ -3,7 +3,6 @@
 #include "core/modules/SignalGuard.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -14,16 +13,6 @@ constexpr float widestLowPassRate = 44100.0f;
 // Interpolation reads 4 samples ahead of (and 3 behind) the position.
 constexpr int tapsAhead = 4;
 constexpr int tapsBehind = 3;
-static_assert(EngineRateConverter::taps == 8, "the interpolation sums two groups of four taps");
-
-typedef float Float4 __attribute__((vector_size(16)));
-
-Float4 load4(const float* values) noexcept
-{
-    Float4 v;
-    std::memcpy(&v, values, sizeof(v));
-    return v;
-}
 
 float flushSubnormal(double value) noexcept
 {
@@ -214,12 +203,13 @@ float EngineRateConverter::evaluate(const std::vector<float>& samples, double po
     const float* row0 = table.data() + p * taps;
     const float* row1 = row0 + taps;
     const float* source = samples.data() + (i - tapsBehind);
-    // Both rows' sums four taps at a time (taps k and k + 4 in one lane), then across the lanes.
-    const Float4 early = load4(source), late = load4(source + 4);
-    const Float4 sums0 = early * load4(row0) + late * load4(row0 + 4);
-    const Float4 sums1 = early * load4(row1) + late * load4(row1 + 4);
-    const float y0 = (sums0[0] + sums0[1]) + (sums0[2] + sums0[3]);
-    const float y1 = (sums1[0] + sums1[1]) + (sums1[2] + sums1[3]);
+    // Each row summed in tap order, as the interpolation is defined; the two sums' chains overlap.
+    float y0 = 0.0f, y1 = 0.0f;
+    for (int k = 0; k < taps; ++k)
+    {
+        y0 += source[k] * row0[k];
+        y1 += source[k] * row1[k];
+    }
     return (y1 - y0) * t + y0;
 }
 

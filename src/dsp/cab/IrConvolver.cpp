@@ -46,6 +46,10 @@ void IrConvolver::loadRequested() noexcept
     int expected = ready;
     if (!entry.state.compare_exchange_strong(expected, taking, std::memory_order_acq_rel))
         return; // not staged yet: try again next block
+    // Answered now, while the entry cannot be refilled: a request that comes with a later refill of this
+    // slot then stands for the next block instead of being cleared with this one.
+    int current = slot;
+    requestedSlot.compare_exchange_strong(current, -1);
     auto samples = std::move(entry.samples);
     const auto rate = entry.sampleRate;
     const auto trim = entry.trim ? juce::dsp::Convolution::Trim::yes : juce::dsp::Convolution::Trim::no;
@@ -54,8 +58,6 @@ void IrConvolver::loadRequested() noexcept
     entry.state.store(empty, std::memory_order_release);
 
     convolution.loadImpulseResponse(std::move(samples), rate, juce::dsp::Convolution::Stereo::no, trim, normalise);
-    int current = slot;
-    requestedSlot.compare_exchange_strong(current, -1);
     loads.fetch_add(1, std::memory_order_relaxed);
 }
 

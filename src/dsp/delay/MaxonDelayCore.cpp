@@ -286,9 +286,12 @@ void MaxonDelayCore::processStereoPiece(float* left, float* right, int n) noexce
             left[i] *= fade[static_cast<size_t>(i)];
             right[i] *= fade[static_cast<size_t>(i)];
         }
+    // While the cutoff glides, the loop's other filters keep the coefficients they had.
     if (!cutoffMoves)
+    {
         designCutoff(cutoffSmoother.currentValue());
-    designFilters();
+        designFilters();
+    }
 
     // Fading out for a switch, the echo fades with the input, so clearing the lines at the bottom of
     // the fade cuts nothing audible.
@@ -379,9 +382,12 @@ void MaxonDelayCore::processMonoPiece(float* samples, int n) noexcept
     const auto cutoff = cutoffSmoother.process(n);
     const auto time = timeSmoother.values();
     const auto feedbackGain = feedbackSmoother.values();
+    // While the cutoff glides, the loop's other filters keep the coefficients they had.
     if (!cutoffMoves)
+    {
         designCutoff(cutoffSmoother.currentValue());
-    designFilters();
+        designFilters();
+    }
 
     auto& line = lines[0];
     for (int i = 0; i < n; ++i)

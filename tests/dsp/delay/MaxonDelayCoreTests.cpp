@@ -236,3 +236,41 @@ TEST(MaxonDelayCore, ATimeChangeGlidesWithoutAJumpAndThenHolds)
     const auto echo = delay_test::peakIndex(io.left, impulse + samplesOf(100.0), impulse + samplesOf(200.0));
     EXPECT_NEAR(static_cast<double>(echo - impulse) / rate * 1000.0, 150.0, 1.0);
 }
+
+TEST(MaxonDelayCore, AHighPassSetWhileTheCutoffGlidesWaitsForTheGlideToEnd)
+{
+    // While the loop's cutoff glides (20 ms from block 4 on), its high-pass keeps its coefficients; a new
+    // high-pass set with the cutoff changes nothing before the glide is over, and then applies.
+    constexpr std::size_t glideStart = 4 * blockSize, glideEnd = 8 * blockSize;
+    const auto render = [](bool mono, bool moveHighPass)
+    {
+        auto core = echoCore(5.0f, 0.7f, false);
+        Stereo io(12 * blockSize);
+        for (std::size_t i = 0; i < io.left.size(); ++i)
+            io.left[i] = io.right[i] = delay_test::sine(150.0, rate, i);
+        for (std::size_t start = 0; start < io.left.size(); start += blockSize)
+        {
+            if (start == glideStart)
+            {
+                core->setCutoff(1500.0f);
+                if (moveHighPass)
+                    core->setHighPass(1000.0f);
+            }
+            if (mono)
+                core->processMono(io.left.data() + start, blockSize);
+            else
+                core->processStereo(io.left.data() + start, io.right.data() + start, blockSize);
+        }
+        return io.left;
+    };
+    for (const bool mono : {false, true})
+    {
+        const auto moved = render(mono, true), kept = render(mono, false);
+        for (std::size_t i = glideStart; i < glideEnd; ++i)
+            ASSERT_EQ(moved[i], kept[i]) << (mono ? "mono" : "stereo") << ", sample " << i;
+        double largestDifference = 0.0;
+        for (std::size_t i = glideEnd; i < moved.size(); ++i)
+            largestDifference = std::max(largestDifference, static_cast<double>(std::abs(moved[i] - kept[i])));
+        EXPECT_GT(largestDifference, 0.01) << (mono ? "mono" : "stereo");
+    }
+}
