@@ -53,7 +53,7 @@ public:
         output = fftwf_alloc_complex(static_cast<std::size_t>(size));
         if (real == nullptr || input == nullptr || output == nullptr)
             return;
-        // Estimated plans: the same plan on every run and machine, made in microseconds.
+        // Estimated plans: chosen without timing runs, so quickly and the same way every time.
         forwardReal = fftwf_plan_dft_r2c_1d(size, real, output, FFTW_ESTIMATE);
         inverseReal = fftwf_plan_dft_c2r_1d(size, output, real, FFTW_ESTIMATE);
         forwardComplex = fftwf_plan_dft_1d(size, input, output, FFTW_FORWARD, FFTW_ESTIMATE);
@@ -74,7 +74,7 @@ public:
     FftwInstance(const FftwInstance&) = delete;
     FftwInstance& operator=(const FftwInstance&) = delete;
 
-    // Complex to complex, `size` values; the inverse is scaled by 1 / size. `input` may be `output`.
+    // Complex to complex, `size` values; the inverse is scaled by 1 / size. `in` may be `out`.
     void perform(const Complex* in, Complex* out, bool inverse) const noexcept override
     {
         const juce::SpinLock::ScopedLockType lock(busy);
