@@ -21,11 +21,28 @@
 
 namespace
 {
+// Constant-initialised, so that it outlives every object below.
+constinit std::mutex plannerMutex;
+
 std::mutex& plannerLock()
 {
-    static std::mutex lock;
-    return lock;
+    return plannerMutex;
 }
+
+// FFTW keeps its planner's tables until it is told to let them go. They go with the module (when a host
+// unloads the plug-in, or the program ends), when no plan is left: every FFT belongs to a convolution
+// whose processor is gone by then.
+struct PlannerRelease
+{
+    PlannerRelease() = default;
+    PlannerRelease(const PlannerRelease&) = delete;
+    PlannerRelease& operator=(const PlannerRelease&) = delete;
+    ~PlannerRelease()
+    {
+        const std::scoped_lock lock(plannerLock());
+        fftwf_cleanup();
+    }
+};
 
 class FftwInstance final : public juce::dsp::FFT::Instance
 {
@@ -132,5 +149,6 @@ private:
     juce::SpinLock busy;
 };
 
+PlannerRelease plannerRelease;
 juce::dsp::FFT::EngineImpl<FftwInstance> fftwEngine;
 } // namespace
