@@ -24,7 +24,7 @@ set(TONEDIAL_JUCE_MODULES
 # On Linux juce_dsp is compiled by src/core/audio/FftwFftEngine.cpp, which adds an FFT engine on FFTW to it.
 set(sources "")
 foreach(module ${TONEDIAL_JUCE_MODULES})
-    if(NOT (module STREQUAL "juce_dsp" AND NOT WIN32))
+    if(WIN32 OR NOT module STREQUAL "juce_dsp")
         list(APPEND sources "${TONEDIAL_JUCE_MODULES_DIR}/${module}/${module}.cpp")
     endif()
 endforeach()

@@ -22,12 +22,7 @@
 namespace
 {
 // Constant-initialised, so that it outlives every object below.
-constinit std::mutex plannerMutex;
-
-std::mutex& plannerLock()
-{
-    return plannerMutex;
-}
+constinit std::mutex plannerLock;
 
 // FFTW keeps its planner's tables until it is told to let them go. They go with the module (when a host
 // unloads the plug-in, or the program ends), when no plan is left: every FFT belongs to a convolution
@@ -39,7 +34,7 @@ struct PlannerRelease
     PlannerRelease& operator=(const PlannerRelease&) = delete;
     ~PlannerRelease()
     {
-        const std::scoped_lock lock(plannerLock());
+        const std::scoped_lock lock(plannerLock);
         fftwf_cleanup();
     }
 };
@@ -56,7 +51,8 @@ public:
     // Null for the trivial order 0 (the fallback serves it) or when FFTW cannot plan.
     static FftwInstance* create(int order)
     {
-        if (order < 1 || order > 30)
+        constexpr int largestOrder = 30; // its size, 1 << order, still an int
+        if (order < 1 || order > largestOrder)
             return nullptr;
         auto instance = std::make_unique<FftwInstance>(1 << order);
         return instance->complete() ? instance.release() : nullptr;
@@ -64,7 +60,7 @@ public:
 
     explicit FftwInstance(int sizeToUse) : size(sizeToUse)
     {
-        const std::scoped_lock lock(plannerLock());
+        const std::scoped_lock lock(plannerLock);
         real = fftwf_alloc_real(static_cast<std::size_t>(size));
         input = fftwf_alloc_complex(static_cast<std::size_t>(size));
         output = fftwf_alloc_complex(static_cast<std::size_t>(size));
@@ -79,7 +75,7 @@ public:
 
     ~FftwInstance() override
     {
-        const std::scoped_lock lock(plannerLock());
+        const std::scoped_lock lock(plannerLock);
         for (auto* plan : {forwardReal, inverseReal, forwardComplex, inverseComplex})
             if (plan != nullptr)
                 fftwf_destroy_plan(plan);
