@@ -94,8 +94,13 @@ TEST(StandaloneLifecycle, EachAmpRegistersWithJackUnderItsOwnProductsName)
         GTEST_SKIP() << why;
     e2e::DesktopSession session;
     ASSERT_TRUE(session.isReady()) << session.getProblem();
+    // One after the other, and JACK asked only once the window is up: libjack (1.9.21) can deadlock
+    // a process that closes a client while another registers one, and each amp opens and closes one
+    // to list JACK's ports before its window opens (as does every JACK tool the test runs).
     session.start({TONEDIAL_KELVOR_APP});
+    EXPECT_TRUE(session.findWindow(kelvorTitle, 20000).isNotEmpty());
     session.start({TONEDIAL_QLX_APP});
+    EXPECT_TRUE(session.findWindow("Tonedial QLX", 20000).isNotEmpty());
     const bool both = e2e::DesktopSession::waitUntil(
         []
         {
