@@ -1,11 +1,12 @@
 // The whole plug-in's cost a 128-sample block at 48 kHz, beside the yardstick (the 48-unit network
 // alone in plain Eigen for baseline x86-64, over the same block), and the same at 44.1, 48 and 96 kHz
 // with blocks of 32, 128 and 1024 samples (of_block_time: the share of the block's own duration); its
-// cost in silence after sound; the
-// cost of each of its modules; and the spread of block times at 64 samples, where 99.9 % of blocks must
+// cost with the baseline kernels, as a processor without AVX2 runs it; its cost in silence after
+// sound; the cost of each of its modules; and the spread of block times at 64 samples, where 99.9 % of blocks must
 // take under a quarter of the block's own duration (333 us).
 #include "BenchmarkRig.h"
 #include "kit/eigen_lstm.h"
+#include "kit/neural/instruction_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +129,16 @@ void playBesideYardstick(benchmark::State& state, bench::Product product, double
 void Playing(benchmark::State& state, bench::Product product)
 {
     playBesideYardstick(state, product, bench::sampleRate, playBlock);
+}
+
+// Playing as on a processor without AVX2: every kernel chosen at run time (the networks') built for
+// baseline x86-64, which the rest of the code is anyway. FFTW chooses its own codelets and keeps
+// the widest the processor has.
+void BaselineKernels(benchmark::State& state, bench::Product product)
+{
+    kit::neural::limitBestInstructionSet(kit::neural::InstructionSet::sse2);
+    playBesideYardstick(state, product, bench::sampleRate, playBlock);
+    kit::neural::limitBestInstructionSet(kit::neural::InstructionSet::avx512);
 }
 
 // Playing at each host rate and block length: AtRate/PRODUCT/RATE/BLOCK.
@@ -254,6 +265,9 @@ BENCHMARK(Yardstick);
 BENCHMARK_CAPTURE(Playing, Kelvor, bench::Product::kelvor);
 BENCHMARK_CAPTURE(Playing, QLX, bench::Product::qlx);
 BENCHMARK_CAPTURE(Playing, Ostrel, bench::Product::ostrel);
+BENCHMARK_CAPTURE(BaselineKernels, Kelvor, bench::Product::kelvor);
+BENCHMARK_CAPTURE(BaselineKernels, QLX, bench::Product::qlx);
+BENCHMARK_CAPTURE(BaselineKernels, Ostrel, bench::Product::ostrel);
 BENCHMARK_CAPTURE(AtRate, Kelvor, bench::Product::kelvor)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});
 BENCHMARK_CAPTURE(AtRate, QLX, bench::Product::qlx)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});
 BENCHMARK_CAPTURE(AtRate, Ostrel, bench::Product::ostrel)->ArgsProduct({{44100, 48000, 96000}, {32, 128, 1024}});

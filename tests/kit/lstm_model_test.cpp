@@ -224,6 +224,19 @@ TEST(LstmModel, RefusesHalfPrecisionWithoutItsConversion)
     EXPECT_THROW(LstmModel<48>(InstructionSet::sse2, WeightPrecision::half), std::invalid_argument);
 }
 
+// A benchmark limits the widest set to time a product as a processor without AVX2 runs it; a
+// model built meanwhile takes the baseline kernel, and lifting the limit gives the CPU's widest back.
+TEST(LstmModel, ALimitOnTheWidestSetHoldsForModelsBuiltMeanwhile)
+{
+    const InstructionSet widest = supportedInstructionSets().back();
+    limitBestInstructionSet(InstructionSet::sse2);
+    EXPECT_EQ(bestInstructionSet(), InstructionSet::sse2);
+    const LstmModel<48> limited;
+    limitBestInstructionSet(InstructionSet::avx512);
+    EXPECT_EQ(bestInstructionSet(), widest);
+    EXPECT_EQ(limited.instructionSet(), InstructionSet::sse2);
+}
+
 TEST(LstmModel, RefusesWeightsOfAnotherSize)
 {
     const LoadResult<LstmWeights> loaded = parseAmpModel(test::TorchLstm::random(32, 5).modelText(), 32);

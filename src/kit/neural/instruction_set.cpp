@@ -1,6 +1,8 @@
 #include "kit/neural/instruction_set.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cpuid.h>
 #include <cstdint>
 
@@ -96,11 +98,17 @@ const Support& support() noexcept
     return detected;
 }
 
+std::atomic<InstructionSet> widestAllowed{InstructionSet::avx512};
 } // namespace
 
 InstructionSet bestInstructionSet() noexcept
 {
-    return support().sets[support().count - 1];
+    return std::min(support().sets[support().count - 1], widestAllowed.load(std::memory_order_relaxed));
+}
+
+void limitBestInstructionSet(InstructionSet widest) noexcept
+{
+    widestAllowed.store(widest, std::memory_order_relaxed);
 }
 
 bool isSupported(InstructionSet set) noexcept

@@ -8,6 +8,9 @@
 //   supportedInstructionSets() every supported set, narrowest first: tests and benchmarks build one
 //                              model per entry to exercise each kernel.
 //   instructionSetName(set)    "SSE2", "AVX2+FMA" or "AVX-512", for logs and test names.
+//   limitBestInstructionSet(widest)  bestInstructionSet() gives no set wider than `widest` from then
+//                              on: benchmarks time a whole product as a processor without the wider
+//                              sets would run it. Models built before keep their kernels; any thread.
 //
 // The LSTM kernels of AVX2 and AVX-512 can hold their recurrent weights in half precision, widened
 // to single precision as they are read: a step then reads half the bytes, which matters where the
@@ -42,5 +45,6 @@ bool isSupported(InstructionSet set, WeightPrecision precision) noexcept;
 int firstLevelDataCacheBytes() noexcept;
 std::span<const InstructionSet> supportedInstructionSets() noexcept;
 std::string_view instructionSetName(InstructionSet set) noexcept;
+void limitBestInstructionSet(InstructionSet widest) noexcept;
 
 } // namespace kit::neural
