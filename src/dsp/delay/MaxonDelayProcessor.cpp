@@ -5,6 +5,7 @@
 #include "core/modules/ModuleSetting.h"
 #include "core/xml/Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -212,8 +213,10 @@ float MaxonDelayProcessor::getDelayTimeMs() const noexcept
 {
     if (!allParametersFound)
         return 0.0f;
+    // A long note at a slow tempo plays as the longest echo the core holds, and the lamp shows that.
     if (syncParameter->get())
-        return static_cast<float>(getNoteFactor(readNoteIndex()) / lastBpm.load() * msPerSecond);
+        return std::min(static_cast<float>(getNoteFactor(readNoteIndex()) / lastBpm.load() * msPerSecond),
+                        MaxonDelayCore::longestDelayMs);
     return time.read();
 }
 

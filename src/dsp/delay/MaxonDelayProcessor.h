@@ -17,10 +17,11 @@
 //   MaxonDelayProcessor(host parameter tree, host tempo)  the tempo in beats a minute, read once a
 //                       block; one that is not a positive finite number counts as 120. If the tree
 //                       lacks a host parameter the module prints one line and stays silent.
-//   getDelayTimeMs()    the echo time the settings give at the last tempo seen.
+//   getDelayTimeMs()    the echo time the settings give at the last tempo seen, at most the
+//                       core's longest (a whole note under 24 beats a minute).
 //   getStateInformation, setStateInformation  the developer tree as XML text; a text of another
 //                       tree or none is ignored, and a value that is not finite or lies outside
-//                       its range is restored as the default or the nearer limit.
+//                       its range keeps the value it had.
 //   As a change broadcaster it sends a change message after host-parameter changes.
 //
 // Threads: parameters may change on any thread. The audio thread reads their atomic values at the

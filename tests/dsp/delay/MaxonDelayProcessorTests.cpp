@@ -130,10 +130,15 @@ TEST(MaxonDelayProcessor, EchoArrivesWithinAMillisecondOfTheSetTime)
     // Synced: a note's length is (its beats) x 60 000 / tempo ms; "1/8D" is 3/4 of a beat, "1/4" one
     // beat, "1/1T" 8/3 beats.
     const Case cases[] = {
-        {44100.0, false, 30.0f, 0, 120.0, 30.0},   {48000.0, false, 340.0f, 0, 120.0, 340.0},
-        {96000.0, false, 910.0f, 0, 120.0, 910.0}, {44100.0, true, 30.0f, 4, 120.0, 375.0},
-        {48000.0, true, 30.0f, 6, 100.0, 600.0},   {96000.0, true, 30.0f, 11, 120.0, 4000.0 / 3.0},
+        {44100.0, false, 30.0f, 0, 120.0, 30.0},
+        {48000.0, false, 340.0f, 0, 120.0, 340.0},
+        {96000.0, false, 910.0f, 0, 120.0, 910.0},
+        {44100.0, true, 30.0f, 4, 120.0, 375.0},
+        {48000.0, true, 30.0f, 6, 100.0, 600.0},
+        {96000.0, true, 30.0f, 11, 120.0, 4000.0 / 3.0},
         {44100.0, true, 30.0f, 0, 240.0, 62.5},
+        // "1/1" at 20 beats a minute would be 12 s: it plays as the longest echo, 10 s.
+        {44100.0, true, 30.0f, 12, 20.0, 10000.0},
     };
     for (const auto& c : cases)
     {
