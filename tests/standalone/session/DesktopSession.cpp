@@ -146,7 +146,7 @@ DesktopSession::DesktopSession(Options options)
 
     jackServer = "tonedial-session-" + juce::String(getpid());
     setenv("JACK_DEFAULT_SERVER", jackServer.toRawUTF8(), 1);
-    start({"jackd", "-n", jackServer, "-d", "dummy", "-r", "48000", "-p", "256"});
+    start({"jackd", "-n", jackServer, "-d", "dummy", "-r", "48000", "-p", TONEDIAL_SESSION_JACK_PERIOD});
     juce::ChildProcess wait;
     if (!wait.start(juce::StringArray{"jack_wait", "-w", "-t", "10"}) || !wait.waitForProcessToFinish(15000) ||
         wait.getExitCode() != 0)
