@@ -89,16 +89,32 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
     constexpr auto points = static_cast<std::size_t>(windowPoints);
     std::array<Lanes, points> window{};
     Lanes x{};
-    for (std::size_t s = 0; s < static_cast<std::size_t>(n); ++s)
+    std::array<std::int32_t, blockLength> wholes{};
+    const auto count = static_cast<std::size_t>(n);
+    for (std::size_t s = 0; s < count; ++s)
     {
         const float position = extraDelay[s] - static_cast<float>(tap);
-        const auto whole = static_cast<std::int32_t>(position);
-        x[s] = (position - static_cast<float>(whole)) + windowCentreOffset;
-        const std::uint32_t base = writePosition + static_cast<std::uint32_t>(s) +
-                                   static_cast<std::uint32_t>(channel) * stride - static_cast<std::uint32_t>(whole);
-        for (std::size_t j = 0; j < points; ++j)
-            window[j][s] = buffer[(base - static_cast<std::uint32_t>(j)) & mask];
+        wholes[s] = static_cast<std::int32_t>(position);
+        x[s] = (position - static_cast<float>(wholes[s])) + windowCentreOffset;
     }
+    // Read s's point j is slot base + s - j, base being read 0's point 0, as long as the whole part of
+    // the delay stays the same; the slow modulation moves it by far less than a sample a block, so
+    // mostly each point's reads are consecutive slots, copied as a run where they do not wrap.
+    const std::uint32_t channelStart = writePosition + static_cast<std::uint32_t>(channel) * stride;
+    const std::uint32_t base = (channelStart - static_cast<std::uint32_t>(wholes[0])) & mask;
+    const bool oneWhole =
+        std::all_of(wholes.begin(), wholes.begin() + n, [&](std::int32_t w) { return w == wholes[0]; });
+    if (oneWhole && base >= points - 1 && base + count <= buffer.size())
+        for (std::size_t j = 0; j < points; ++j)
+            std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(base - j), count, window[j].begin());
+    else
+        for (std::size_t s = 0; s < count; ++s)
+        {
+            const std::uint32_t first =
+                channelStart + static_cast<std::uint32_t>(s) - static_cast<std::uint32_t>(wholes[s]);
+            for (std::size_t j = 0; j < points; ++j)
+                window[j][s] = buffer[(first - static_cast<std::uint32_t>(j)) & mask];
+        }
 
     // prefix[j] = product of (x - m) for m < j; the suffix runs the other way. Each read is summed in
     // the same order as one read alone; the reads run side by side along the block.

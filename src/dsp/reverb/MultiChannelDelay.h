@@ -20,7 +20,8 @@
 //   readAheadBlockCrossfaded(.., t)    form; n at most aheadHeadroom(largest extra delay, crossfading).
 //   readLagrangeAheadBlock(k, tap, extra, out, n)
 //                                      the same reads, of channel k alone, through an 8-point Lagrange
-//                                      window, extra[s] samples (fractional) further back than the tap.
+//                                      window, extra[s] + 3 samples (fractional) further back than the
+//                                      tap: the read point lies between the window's fourth and fifth slot.
 //
 // Audio thread, except setSize; nothing else allocates.
 #include <algorithm>
