@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace tw
@@ -87,10 +88,18 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
 {
     // window[j][s]: the window's j-th point back for read s; x: where each read falls in its window.
     constexpr auto points = static_cast<std::size_t>(windowPoints);
-    std::array<Lanes, points> window{};
-    Lanes x{};
-    std::array<std::int32_t, blockLength> wholes{};
+    // The lanes past a short block's end are run too and dropped; zeroed, so that they hold numbers.
     const auto count = static_cast<std::size_t>(n);
+    std::array<Lanes, points> window;
+    Lanes x;
+    if (count < static_cast<std::size_t>(blockLength))
+    {
+        for (auto& point : window)
+            point.fill(0.0f);
+        x.fill(0.0f);
+    }
+    std::array<std::int32_t, blockLength> wholes;
+    wholes.fill(0); // fill, unlike {}, is stored in vector registers
     for (std::size_t s = 0; s < count; ++s)
     {
         const float position = extraDelay[s] - static_cast<float>(tap);
@@ -105,8 +114,15 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
     const bool oneWhole =
         std::all_of(wholes.begin(), wholes.begin() + n, [&](std::int32_t w) { return w == wholes[0]; });
     if (oneWhole && base >= points - 1 && base + count <= buffer.size())
-        for (std::size_t j = 0; j < points; ++j)
-            std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(base - j), count, window[j].begin());
+    {
+        // A whole block with a length the compiler knows is copied in registers, not by a string move.
+        if (count == static_cast<std::size_t>(blockLength))
+            for (std::size_t j = 0; j < points; ++j)
+                std::memcpy(window[j].data(), buffer.data() + (base - j), sizeof(Lanes));
+        else
+            for (std::size_t j = 0; j < points; ++j)
+                std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(base - j), count, window[j].begin());
+    }
     else
         for (std::size_t s = 0; s < count; ++s)
         {
@@ -123,14 +139,18 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
     for (std::size_t m = 0; m < points; ++m)
         for (std::size_t s = 0; s < blockLength; ++s)
             prefix[m + 1][s] = prefix[m][s] * (x[s] - static_cast<float>(m));
-    Lanes suffix, sum{};
+    Lanes suffix, sum;
     suffix.fill(1.0f);
+    sum.fill(0.0f);
     for (std::size_t j = points; j-- > 0;)
         for (std::size_t s = 0; s < blockLength; ++s)
         {
             sum[s] += window[j][s] * lagrangeWeights[j] * prefix[j][s] * suffix[s];
             suffix[s] *= x[s] - static_cast<float>(j);
         }
-    std::copy_n(sum.begin(), n, out.begin());
+    if (count == static_cast<std::size_t>(blockLength))
+        out = sum;
+    else
+        std::copy_n(sum.begin(), n, out.begin());
 }
 } // namespace tw
