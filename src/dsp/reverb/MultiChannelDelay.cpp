@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 namespace tw
@@ -98,8 +97,7 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
             point.fill(0.0f);
         x.fill(0.0f);
     }
-    std::array<std::int32_t, blockLength> wholes;
-    wholes.fill(0); // fill, unlike {}, is stored in vector registers
+    std::array<std::int32_t, blockLength> wholes{};
     for (std::size_t s = 0; s < count; ++s)
     {
         const float position = extraDelay[s] - static_cast<float>(tap);
@@ -108,21 +106,14 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
     }
     // Read s's point j is slot base + s - j, base being read 0's point 0, as long as the whole part of
     // the delay stays the same; the slow modulation moves it by far less than a sample a block, so
-    // mostly each point's reads are consecutive slots, copied as a run where they do not wrap.
+    // mostly each point's reads are a run of consecutive slots, copied as one.
     const std::uint32_t channelStart = writePosition + static_cast<std::uint32_t>(channel) * stride;
-    const std::uint32_t base = (channelStart - static_cast<std::uint32_t>(wholes[0])) & mask;
     const bool oneWhole =
         std::all_of(wholes.begin(), wholes.begin() + n, [&](std::int32_t w) { return w == wholes[0]; });
-    if (oneWhole && base >= points - 1 && base + count <= buffer.size())
-    {
-        // A whole block with a length the compiler knows is copied in registers, not by a string move.
-        if (count == static_cast<std::size_t>(blockLength))
-            for (std::size_t j = 0; j < points; ++j)
-                std::memcpy(window[j].data(), buffer.data() + (base - j), sizeof(Lanes));
-        else
-            for (std::size_t j = 0; j < points; ++j)
-                std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(base - j), count, window[j].begin());
-    }
+    if (oneWhole)
+        for (std::size_t j = 0; j < points; ++j)
+            copyOut(channelStart - static_cast<std::uint32_t>(wholes[0]) - static_cast<std::uint32_t>(j),
+                    window[j].data(), n);
     else
         for (std::size_t s = 0; s < count; ++s)
         {
@@ -139,9 +130,8 @@ void MultiChannelDelay::readLagrangeAheadBlock(int channel, std::int32_t tap, co
     for (std::size_t m = 0; m < points; ++m)
         for (std::size_t s = 0; s < blockLength; ++s)
             prefix[m + 1][s] = prefix[m][s] * (x[s] - static_cast<float>(m));
-    Lanes suffix, sum;
+    Lanes suffix, sum{};
     suffix.fill(1.0f);
-    sum.fill(0.0f);
     for (std::size_t j = points; j-- > 0;)
         for (std::size_t s = 0; s < blockLength; ++s)
         {

@@ -16,6 +16,7 @@ TEST(MultiChannelDelay, ALagrangeReadLiesOnTheRampAtEveryFractionAndAcrossTheBuf
     MultiChannelDelay line(1.0);
     line.setSize(100.0); // 8 regions of 101 slots in a buffer of 1024: the writes wrap every 1024 samples
     constexpr float step = 1e-3f;
+    constexpr double channelOffset = 100.0; // samples: tells the channels apart
     constexpr int n = MultiChannelDelay::blockLength;
     struct Case
     {
@@ -49,7 +50,7 @@ TEST(MultiChannelDelay, ALagrangeReadLiesOnTheRampAtEveryFractionAndAcrossTheBuf
                     {
                         const double position =
                             static_cast<double>(written + s + c.tap - 4) - extra[static_cast<std::size_t>(s)];
-                        const double expected = (position + 100.0 * channel) * step;
+                        const double expected = (position + channelOffset * channel) * step;
                         ASSERT_NEAR(out[static_cast<std::size_t>(s)], expected, 2e-5)
                             << c.what << ", channel " << channel << ", block " << block << ", read " << s;
                     }
@@ -59,7 +60,7 @@ TEST(MultiChannelDelay, ALagrangeReadLiesOnTheRampAtEveryFractionAndAcrossTheBuf
         for (int k = 0; k < MultiChannelDelay::numChannels; ++k)
             for (int s = 0; s < n; ++s)
                 values[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] =
-                    static_cast<float>((static_cast<double>(written + s) + 100.0 * k) * step);
+                    static_cast<float>((static_cast<double>(written + s) + channelOffset * k) * step);
         line.writeBlock(values, n);
     }
 }
